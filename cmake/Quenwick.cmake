@@ -1,0 +1,28 @@
+# quenwick_library(<target> [DEPS <targets...>] [TEST_DEPS <targets...>])
+# One static library from the *.cpp files of the calling folder; the *.cpp files of its tests/ folder
+# become <target>_tests, registered with ctest.
+function(quenwick_library target)
+  cmake_parse_arguments(Q "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${Q_DEPS} Threads::Threads)
+  if(QUENWICK_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    quenwick_tests(${target}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests DEPS ${target} ${Q_TEST_DEPS})
+  endif()
+endfunction()
+
+# quenwick_tests(<target> <folder> DEPS <targets...>): one GoogleTest program from a folder of tests.
+# Tests run headless: no display, no sound device, a private settings folder per program.
+function(quenwick_tests target folder)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    QUENWICK_TEST_DATA="${folder}/data" QUENWICK_BUILD_DIR="${PROJECT_BINARY_DIR}")
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}-home)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT
+    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_CONFIG_HOME=${home}")
+endfunction()
