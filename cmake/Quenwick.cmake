@@ -26,3 +26,18 @@ function(quenwick_tests target folder)
     PROPERTIES ENVIRONMENT
     "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_CONFIG_HOME=${home}")
 endfunction()
+
+# quenwick_fuzz(<name> DEPS <targets...>): a libFuzzer target from fuzz/<name>.cpp.
+function(quenwick_fuzz name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  add_executable(fuzz_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${Q_DEPS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+endfunction()
+
+# quenwick_bench(<name> DEPS <targets...>): a Google Benchmark program from bench/<name>.cpp.
+function(quenwick_bench name)
+  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${Q_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
