@@ -1,0 +1,48 @@
+#pragma once
+// The chain of opened data containers: named items read on demand from the packed file
+// "tumbeloIV.bin" in the resources folder.
+
+#include <cstdint>
+
+#include "corelib/lang/String.h"
+
+namespace lang {
+
+// One item of a container; fetched by name and released by the fetcher.
+class ResourceItem : public Object {
+public:
+    virtual const uint8_t* getData() = 0;
+    virtual int getSize() = 0;
+    bool typeof(const char* name) const override { return nameIs(name, "ResourceItem") || Object::typeof(name); }
+    const char* classname() const override { return "ResourceItem"; }
+};
+
+class ResourceFileHeader;
+
+class ResourceFile : public Object {
+public:
+    // Opens the packed container of that name in the resources folder; throws "Error Opening " + path.
+    explicit ResourceFile(const String& name);
+    ~ResourceFile() override;
+
+    // Links f at the end of the chain (adds a reference).
+    void addResourceFile(ResourceFile* f);
+    // The item with a reference for the caller, or null. With cache the item stays loaded for the life
+    // of the container; without, every fetch reads it again into an item of the caller's own.
+    ResourceItem* getResource(const String& name, bool cache);
+    String getString(unsigned int id);
+
+    bool typeof(const char* name) const override { return nameIs(name, "ResourceFile") || Object::typeof(name); }
+    const char* classname() const override { return "ResourceFile"; }
+
+private:
+    ResourceFileHeader* header_ = nullptr;
+    ResourceFile* next_ = nullptr;
+};
+
+}  // namespace lang
+
+// Opens a container: the first becomes the head of the chain, later ones are appended.
+void setResourceDLL(const lang::String& name);
+// The head of the chain, or null before the first container is opened.
+lang::ResourceFile* getResourceFile();
