@@ -99,7 +99,4 @@ void LaunchURL(const char* url, unsigned long creator = 0);
 // The address LaunchURL would open, or "" when it would ignore the text.
 std::string NormalizeURL(const char* url);
 
-// x shifted right by n mod 32, filling with zeros.
-inline uint32_t ShiftRight(uint32_t x, int n) { return x >> (n & 31); }
-
 }  // namespace platform_independent

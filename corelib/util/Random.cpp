@@ -24,12 +24,20 @@ inline void mix(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, uint32_t& e,
 Random::Random() { seed(static_cast<long>(timeGetTime())); }
 
 void Random::seed(long s) {
-    a_ = b_ = c_ = 0;
     CRandom c(static_cast<unsigned>(s));
     const int r = c.next();
     for (int skip = r % 10000; skip > 0; --skip) c.next();
-    for (uint32_t& w : results_) w = static_cast<uint32_t>(c.next());
-    for (uint32_t& w : memory_) w = 0;
+    uint32_t words[256];
+    for (uint32_t& w : words) w = static_cast<uint32_t>(c.next());
+    seedWords(words);
+}
+
+void Random::seedWords(const uint32_t words[256]) {
+    a_ = b_ = c_ = 0;
+    for (int i = 0; i < 256; ++i) {
+        results_[i] = words[i];
+        memory_[i] = 0;
+    }
     init();
 }
 

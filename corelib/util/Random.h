@@ -23,8 +23,8 @@ public:
     bool typeof(const char* name) const override { return nameIs(name, "Random") || Object::typeof(name); }
     const char* classname() const override { return "Random"; }
 
-    // The ISAAC state, for the reference tests.
-    const uint32_t* results() const { return results_; }
+    // Restarts from 256 seed words (ISAAC's initialisation with its flag set).
+    void seedWords(const uint32_t words[256]);
 
 private:
     uint32_t next();

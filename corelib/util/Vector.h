@@ -73,7 +73,7 @@ public:
 protected:
     void reserveExactly(int capacity) {
         T* fresh = capacity ? static_cast<T*>(std::calloc(static_cast<size_t>(capacity), sizeof(T))) : nullptr;
-        if (count_) std::memcpy(fresh, data_ + front_, static_cast<size_t>(count_) * sizeof(T));
+        if (count_ && fresh && data_) std::memcpy(fresh, data_ + front_, static_cast<size_t>(count_) * sizeof(T));
         std::free(data_);
         data_ = fresh;
         capacity_ = capacity;
