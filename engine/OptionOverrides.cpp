@@ -41,7 +41,7 @@ OptionOverrides OptionOverrides::fromFolder(const std::string& folder) {
     return fromText(text.str(), path);
 }
 
-OptionOverrides OptionOverrides::fromText(std::string_view text, const std::string& source) {
+OptionOverrides OptionOverrides::fromText(std::string_view text, const std::string& source, std::FILE* report) {
     OptionOverrides result;
     size_t lineNumber = 0;
     while (!text.empty()) {
@@ -52,8 +52,8 @@ OptionOverrides OptionOverrides::fromText(std::string_view text, const std::stri
 
         const std::string_view line = trim(raw);
         if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-        if (!result.addLine(line)) {
-            std::fprintf(stderr, "%s:%zu: ignored, not `key = int` or `key = \"text\"`\n", source.c_str(),
+        if (!result.addLine(line) && report) {
+            std::fprintf(report, "%s:%zu: ignored, not `key = int` or `key = \"text\"`\n", source.c_str(),
                          lineNumber);
         }
     }

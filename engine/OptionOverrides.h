@@ -4,6 +4,7 @@
 // '#' are skipped. The file is UTF-8; keys and texts are kept in the program's code page. A key given
 // twice keeps its last value. No file means no overrides.
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ public:
     // Reads folder/overrides.ini when it exists (an empty folder means none). Lines that are not
     // understood are reported on stderr, with source and line number, and skipped.
     static OptionOverrides fromFolder(const std::string& folder);
-    static OptionOverrides fromText(std::string_view text, const std::string& source);
+    // The same for a file's text; problems go to report, or nowhere when it is null.
+    static OptionOverrides fromText(std::string_view text, const std::string& source, std::FILE* report = stderr);
 
     bool getInt(const lang::String& key, int& value) const;
     bool getString(const lang::String& key, lang::String& value) const;
