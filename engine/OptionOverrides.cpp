@@ -16,7 +16,9 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-std::string toCodePage(std::string_view utf8) { return std::string(lang::String::fromUtf8(utf8).view()); }
+std::string toCodePage(std::string_view utf8) {
+    return std::string(lang::String::fromUtf8(utf8).view());
+}
 
 bool parseInt(std::string_view text, int& value) {
     // from_chars takes a minus sign but no plus sign.
@@ -41,7 +43,8 @@ OptionOverrides OptionOverrides::fromFolder(const std::string& folder) {
     return fromText(text.str(), path);
 }
 
-OptionOverrides OptionOverrides::fromText(std::string_view text, const std::string& source, std::FILE* report) {
+OptionOverrides OptionOverrides::fromText(std::string_view text, const std::string& source,
+                                          std::FILE* report) {
     OptionOverrides result;
     size_t lineNumber = 0;
     while (!text.empty()) {

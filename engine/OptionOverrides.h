@@ -22,7 +22,8 @@ public:
     // understood are reported on stderr, with source and line number, and skipped.
     static OptionOverrides fromFolder(const std::string& folder);
     // The same for a file's text; problems go to report, or nowhere when it is null.
-    static OptionOverrides fromText(std::string_view text, const std::string& source, std::FILE* report = stderr);
+    static OptionOverrides fromText(std::string_view text, const std::string& source,
+                                    std::FILE* report = stderr);
 
     bool getInt(const lang::String& key, int& value) const;
     bool getString(const lang::String& key, lang::String& value) const;

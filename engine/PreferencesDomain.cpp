@@ -94,8 +94,8 @@ std::string PreferencesDomain::fileFor(const std::string& folder, const lang::St
     static const char kHex[] = "0123456789ABCDEF";
     std::string file = folder + "/";
     for (const unsigned char c : domain.toUtf8()) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-            c == '_') {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '-' || c == '_') {
             file.push_back(static_cast<char>(c));
         } else {
             file.push_back('%');
@@ -133,7 +133,9 @@ PreferencesDomain::PreferencesDomain(const std::string& folder, const lang::Stri
     }
 }
 
-PreferencesDomain::~PreferencesDomain() { close(); }
+PreferencesDomain::~PreferencesDomain() {
+    close();
+}
 
 PreferencesDomain::Outcome PreferencesDomain::open(const char* file) {
     int rc = sqlite3_open_v2(file, &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -166,8 +168,8 @@ PreferencesDomain::Outcome PreferencesDomain::open(const char* file) {
 
     // A table of another shape means a file that is not ours; it is told before anything is written.
     sqlite3_stmt* schema = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &schema,
-                            nullptr);
+    rc = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
+                            &schema, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(schema);
         sqlite3_finalize(schema);
@@ -190,7 +192,9 @@ PreferencesDomain::Outcome PreferencesDomain::open(const char* file) {
         const char* sql;
     } statements[] = {
         {&select_, "SELECT value FROM prefs WHERE key = ?1"},
-        {&upsert_, "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value"},
+        {&upsert_,
+         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
+         "excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&listKeys_, "SELECT key FROM prefs ORDER BY rowid"},
         {&begin_, "BEGIN IMMEDIATE"},
@@ -241,7 +245,8 @@ bool PreferencesDomain::getInt(const lang::String& key, int& value) {
     if (!db_) return false;
     Use use(select_);
     bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER) return false;
+    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_INTEGER)
+        return false;
     const sqlite3_int64 stored = sqlite3_column_int64(use.get(), 0);
     if (stored < INT_MIN || stored > INT_MAX) return false;
     value = static_cast<int>(stored);
@@ -252,7 +257,8 @@ bool PreferencesDomain::getString(const lang::String& key, lang::String& value) 
     if (!db_) return false;
     Use use(select_);
     bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_TEXT) return false;
+    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_TEXT)
+        return false;
     value = columnText(use.get(), 0);
     return true;
 }
@@ -261,7 +267,8 @@ bool PreferencesDomain::getData(const lang::String& key, lang::ByteArray& bytes)
     if (!db_) return false;
     Use use(select_);
     bindText(use.get(), 1, key);
-    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_BLOB) return false;
+    if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_BLOB)
+        return false;
     const void* data = sqlite3_column_blob(use.get(), 0);
     const int n = sqlite3_column_bytes(use.get(), 0);
     if (n > 0 && !data) {
@@ -357,8 +364,9 @@ bool PreferencesDomain::finish(bool ok) {
 }
 
 void PreferencesDomain::report(const char* what, const lang::String& key) const {
-    std::fprintf(stderr, "quenwick: settings %s: %s%s%s failed: %s\n", path_.empty() ? "(memory)" : path_.c_str(),
-                 what, key.isEmpty() ? "" : " of ", key.toUtf8().c_str(), sqlite3_errmsg(db_));
+    std::fprintf(stderr, "quenwick: settings %s: %s%s%s failed: %s\n",
+                 path_.empty() ? "(memory)" : path_.c_str(), what, key.isEmpty() ? "" : " of ",
+                 key.toUtf8().c_str(), sqlite3_errmsg(db_));
 }
 
 }  // namespace sprite

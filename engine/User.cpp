@@ -11,27 +11,38 @@ namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-int clampToInt(long long v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
+int clampToInt(long long v) {
+    return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+}
 
-ScoreObject* entryOf(util::Vector& table, int i) { return static_cast<ScoreObject*>(table.elementAt(i)); }
+ScoreObject* entryOf(util::Vector& table, int i) {
+    return static_cast<ScoreObject*>(table.elementAt(i));
+}
 
 }  // namespace
 
-User::User() : User(PreferencesDomain::defaultFolder(), platform_independent::GetResourcesPath()) {}
+User::User() : User(PreferencesDomain::defaultFolder(), platform_independent::GetResourcesPath()) {
+}
 
 User::User(const std::string& preferencesFolder, const std::string& resourcesFolder)
-    : preferencesFolder_(preferencesFolder), overrides_(OptionOverrides::fromFolder(resourcesFolder)) {}
+    : preferencesFolder_(preferencesFolder), overrides_(OptionOverrides::fromFolder(resourcesFolder)) {
+}
 
-User::~User() { lang::releaseAndClear(domain_); }
+User::~User() {
+    lang::releaseAndClear(domain_);
+}
 
-bool User::typeof(const char* name) const { return nameIs(name, "User") || Object::typeof(name); }
+bool User::typeof(const char* name) const {
+    return nameIs(name, "User") || Object::typeof(name);
+}
 
 void User::loadOptions(const lang::String& name) {
     Guard guard(mutex_);
     const int backslash = name.indexOf('\\');
-    const lang::String domain = lang::String("quenwick.") + (backslash < 0 ? name : name.substring(0, backslash));
-    optionKeyPrefix_ =
-        backslash >= 0 && backslash < name.length() - 1 ? name.substring(backslash + 1) + "\\" : lang::String();
+    const lang::String domain =
+        lang::String("quenwick.") + (backslash < 0 ? name : name.substring(0, backslash));
+    optionKeyPrefix_ = backslash >= 0 && backslash < name.length() - 1 ? name.substring(backslash + 1) + "\\"
+                                                                       : lang::String();
     lang::releaseAndClear(domain_);
     domain_ = new PreferencesDomain(preferencesFolder_, domain);
 
@@ -73,14 +84,18 @@ void User::setDataOption(const lang::String& key, const lang::ByteArray& bytes) 
     safeSetDataOption(optionKeyPrefix_ + key, bytes);
 }
 
-void User::setLargeDataOption(const lang::String& key, const lang::ByteArray& bytes) { setDataOption(key, bytes); }
+void User::setLargeDataOption(const lang::String& key, const lang::ByteArray& bytes) {
+    setDataOption(key, bytes);
+}
 
 bool User::getDataOption(const lang::String& key, lang::ByteArray& bytes) {
     Guard guard(mutex_);
     return safeGetDataOption(optionKeyPrefix_ + key, bytes);
 }
 
-bool User::getLargeDataOption(const lang::String& key, lang::ByteArray& bytes) { return getDataOption(key, bytes); }
+bool User::getLargeDataOption(const lang::String& key, lang::ByteArray& bytes) {
+    return getDataOption(key, bytes);
+}
 
 void User::getSubKeys(lang::StringArray& names) {
     Guard guard(mutex_);
@@ -106,7 +121,9 @@ int User::safeGetIntOption(const lang::String& fullKey, int defaultValue) {
     return defaultValue;
 }
 
-bool User::safeSetIntOption(const lang::String& fullKey, int value) { return domain_ && domain_->setInt(fullKey, value); }
+bool User::safeSetIntOption(const lang::String& fullKey, int value) {
+    return domain_ && domain_->setInt(fullKey, value);
+}
 
 void User::safeGetStringOption(StringOptionParam& param) {
     lang::String value;
@@ -133,7 +150,8 @@ bool User::safeDeleteOption(const lang::String& fullKey) {
     const lang::String key = prefixed ? fullKey.substring(optionKeyPrefix_.length()) : fullKey;
     const int backslash = key.indexOf('\\');
     // Only the marker form names a whole profile, so an option can never take a profile with it.
-    if (prefixed && backslash > 0 && backslash == key.length() - 1) return deleteProfile(key.substring(0, backslash));
+    if (prefixed && backslash > 0 && backslash == key.length() - 1)
+        return deleteProfile(key.substring(0, backslash));
     return domain_->remove(fullKey);
 }
 
@@ -165,7 +183,8 @@ void User::initHighScores() {
         util::Vector* table = tableOf(mode, true);
         // Entries past a mode's tenth are dropped, and removed from the store by the next save.
         if (table->size() >= kMaxScoresPerMode) continue;
-        lang::Ref<ScoreObject> entry = lang::Ref<ScoreObject>::adopt(new ScoreObject(name, score, level, setting));
+        lang::Ref<ScoreObject> entry =
+            lang::Ref<ScoreObject>::adopt(new ScoreObject(name, score, level, setting));
         table->addElement(entry.get());
     }
     storedScoreCount_ = i;
@@ -180,7 +199,8 @@ int User::saveHighScore(const lang::String& name, int level, int score, int sett
     return saveHighScore(name, lang::String(), level, score, setting);
 }
 
-int User::saveHighScore(const lang::String& name, const lang::String& mode, int level, int score, int setting) {
+int User::saveHighScore(const lang::String& name, const lang::String& mode, int level, int score,
+                        int setting) {
     Guard guard(mutex_);
     if (!domain_) return -1;
     util::Vector* table = tableOf(mode, true);
@@ -189,7 +209,8 @@ int User::saveHighScore(const lang::String& name, const lang::String& mode, int 
     if (index >= kMaxScoresPerMode) return -1;
     // Kept as the store keeps it, so that the table in memory is the one a reload gives.
     const lang::String storedName = StringOptionParam(lang::String(), name).value();
-    lang::Ref<ScoreObject> entry = lang::Ref<ScoreObject>::adopt(new ScoreObject(storedName, score, level, setting));
+    lang::Ref<ScoreObject> entry =
+        lang::Ref<ScoreObject>::adopt(new ScoreObject(storedName, score, level, setting));
     table->insertElementAt(entry.get(), index);
     while (table->size() > kMaxScoresPerMode) table->removeElementAt(table->size() - 1);
     if (!storeScores()) {
@@ -199,9 +220,15 @@ int User::saveHighScore(const lang::String& name, const lang::String& mode, int 
     return index;
 }
 
-lang::String User::getHighScoreName(int i) { return getHighScoreName(lang::String(), i); }
-int User::getHighScoreLevel(int i) { return getHighScoreLevel(lang::String(), i); }
-int User::getHighScoreScore(int i) { return getHighScoreScore(lang::String(), i); }
+lang::String User::getHighScoreName(int i) {
+    return getHighScoreName(lang::String(), i);
+}
+int User::getHighScoreLevel(int i) {
+    return getHighScoreLevel(lang::String(), i);
+}
+int User::getHighScoreScore(int i) {
+    return getHighScoreScore(lang::String(), i);
+}
 
 void User::clearHighScores() {
     Guard guard(mutex_);
@@ -260,7 +287,9 @@ util::Vector* User::tableOf(const lang::String& mode, bool create) {
     return table;
 }
 
-bool User::storeScores() { return domain_ && domain_->transaction([&] { return saveScores(); }); }
+bool User::storeScores() {
+    return domain_ && domain_->transaction([&] { return saveScores(); });
+}
 
 bool User::saveScores() {
     int n = 0;
@@ -270,11 +299,12 @@ bool User::saveScores() {
         util::Vector* table = tableOf(*mode, false);
         for (int j = 0; j < table->size() && j < kMaxScoresPerMode; ++j, ++n) {
             const ScoreObject* entry = entryOf(*table, j);
-            const bool written = safeSetStringOption(StringOptionParam(optionKeyPrefix_ + scoreKey("SCORENAME", n), entry->name)) &&
-                                 safeSetStringOption(StringOptionParam(optionKeyPrefix_ + scoreKey("SCOREMODE", n), *mode)) &&
-                                 safeSetIntOption(optionKeyPrefix_ + scoreKey("SCORE", n), entry->score) &&
-                                 safeSetIntOption(optionKeyPrefix_ + scoreKey("LEVEL", n), entry->level) &&
-                                 safeSetIntOption(optionKeyPrefix_ + scoreKey("SCORESETTING", n), entry->setting);
+            const auto key = [&](const char* field) { return optionKeyPrefix_ + scoreKey(field, n); };
+            const bool written = safeSetStringOption(StringOptionParam(key("SCORENAME"), entry->name)) &&
+                                 safeSetStringOption(StringOptionParam(key("SCOREMODE"), *mode)) &&
+                                 safeSetIntOption(key("SCORE"), entry->score) &&
+                                 safeSetIntOption(key("LEVEL"), entry->level) &&
+                                 safeSetIntOption(key("SCORESETTING"), entry->setting);
             if (!written) return false;
         }
     }
@@ -293,7 +323,9 @@ bool User::deleteScoreEntry(int i) {
     return true;
 }
 
-lang::String User::scoreKey(const char* field, int i) const { return highScoreKey_ + field + i; }
+lang::String User::scoreKey(const char* field, int i) const {
+    return highScoreKey_ + field + i;
+}
 
 int User::getCreditsWithoutResetting() {
     Guard guard(mutex_);
@@ -328,6 +360,8 @@ void User::setCredits(int credits) {
     safeSetIntOption(optionKeyPrefix_ + "CREDITS", credits);
 }
 
-lang::Object* User::getObjectInstance(const lang::String&) { return nullptr; }
+lang::Object* User::getObjectInstance(const lang::String&) {
+    return nullptr;
+}
 
 }  // namespace sprite

@@ -103,7 +103,6 @@ private:
     lang::String scoreKey(const char* field, int i) const;
     void setCredits(int credits);
 
-    std::recursive_mutex mutex_;
     util::Hashtable scoreTables_;  // mode key -> util::Vector of ScoreObject, best first
     lang::String highScoreKey_;
     int storedScoreCount_ = 0;
@@ -112,6 +111,7 @@ private:
     lang::String optionKeyPrefix_;
     std::string preferencesFolder_;
     OptionOverrides overrides_;
+    std::recursive_mutex mutex_;
 };
 
 }  // namespace sprite

@@ -31,7 +31,8 @@ TEST(OptionOverrides, LinesGiveIntegersAndTexts) {
     const struct {
         const char* key;
         int value;
-    } ints[] = {{"A", 13}, {"B", -7}, {"C", 3}, {"Bob\\trad_maxLevel", 9}, {"Max", INT_MAX}, {"Min", INT_MIN}};
+    } ints[] = {{"A", 13},        {"B", -7},       {"C", 3}, {"Bob\\trad_maxLevel", 9},
+                {"Max", INT_MAX}, {"Min", INT_MIN}};
     for (const auto& c : ints) {
         int value = 0;
         EXPECT_TRUE(overrides.getInt(c.key, value)) << c.key;
@@ -54,11 +55,12 @@ TEST(OptionOverrides, LinesGiveIntegersAndTexts) {
 }
 
 TEST(OptionOverrides, LinesNotUnderstoodAreReportedAndSkipped) {
-    const char* bad[] = {"no equals sign", "= 5", "K = 5x", "K = 2147483648", "K = \"open", "K = ", "K = +-1",
-                         "K = 0x10", "K = 1.5"};
+    const char* bad[] = {"no equals sign", "= 5",     "K = 5x",   "K = 2147483648", "K = \"open",
+                         "K = ",           "K = +-1", "K = 0x10", "K = 1.5"};
     for (const char* line : bad) {
         testing::internal::CaptureStderr();
-        const OptionOverrides overrides = OptionOverrides::fromText(std::string("ok = 1\n") + line, "file.ini");
+        const OptionOverrides overrides =
+            OptionOverrides::fromText(std::string("ok = 1\n") + line, "file.ini");
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_NE(errors.find("file.ini:2"), std::string::npos) << line;
         int value = 0;

@@ -59,7 +59,8 @@ ByteArray blobFor(int i) {
 
 TEST(PreferencesDomain, FileNameCannotLeaveTheFolder) {
     EXPECT_EQ(PreferencesDomain::fileFor("/p", "quenwick.TumbeloIV"), "/p/quenwick.TumbeloIV.sqlite3");
-    EXPECT_EQ(PreferencesDomain::fileFor("/p", "quenwick./../x y\xE9"), "/p/quenwick.%2F..%2Fx%20y%C3%A9.sqlite3");
+    EXPECT_EQ(PreferencesDomain::fileFor("/p", "quenwick./../x y\xE9"),
+              "/p/quenwick.%2F..%2Fx%20y%C3%A9.sqlite3");
 }
 
 TEST(PreferencesDomain, DefaultFolderFollowsXdgConfigHome) {
@@ -84,7 +85,8 @@ TEST(PreferencesDomain, RunsInWriteAheadLogMode) {
     StoreFolder folder;
     folder.open()->setIntOption("x", 1);
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(PreferencesDomain::fileFor(folder.path(), "quenwick.TumbeloIV").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(PreferencesDomain::fileFor(folder.path(), "quenwick.TumbeloIV").c_str(), &db),
+              SQLITE_OK);
     sqlite3_stmt* mode = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);

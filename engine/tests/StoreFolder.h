@@ -31,7 +31,8 @@ public:
     }
 
     // A store on this folder, opened for the options name; overrides come from resources (empty: none).
-    lang::Ref<sprite::User> open(const char* optionsName = "TumbeloIV", const std::string& resources = "") const {
+    lang::Ref<sprite::User> open(const char* optionsName = "TumbeloIV",
+                                 const std::string& resources = "") const {
         auto user = lang::Ref<sprite::User>::adopt(new sprite::User(path_, resources));
         user->loadOptions(optionsName);
         return user;

@@ -122,9 +122,11 @@ TEST(UserOptions, StringsKeepCodePageBytesAndAreCutTo255) {
 
     // The file holds UTF-8, so other tools read the same text.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(PreferencesDomain::fileFor(folder.path(), "quenwick.TumbeloIV").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(PreferencesDomain::fileFor(folder.path(), "quenwick.TumbeloIV").c_str(), &db),
+              SQLITE_OK);
     sqlite3_stmt* select = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &select, nullptr),
+              SQLITE_OK);
     sqlite3_bind_text(select, 1, "caf\xC3\xA9\\name", -1, SQLITE_STATIC);
     ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), "\xE2\x82\xAC caf\xC3\xA9");
@@ -177,14 +179,14 @@ TEST(UserOptions, ProfileNamesAreListedOnceInFirstWrittenCase) {
 TEST(UserOptions, DeletingAMarkerRemovesTheWholeProfileOnly) {
     StoreFolder folder;
     auto user = folder.open();
-    for (const char* key : {"Bob\\", "BOB\\userdata", "bob\\trad_maxLevel", "Bobby\\", "Ann\\", "Ann\\Bob\\", "Bob",
-                            "fullscreen\\", "FULLSCREEN"}) {
+    for (const char* key : {"Bob\\", "BOB\\userdata", "bob\\trad_maxLevel", "Bobby\\", "Ann\\", "Ann\\Bob\\",
+                            "Bob", "fullscreen\\", "FULLSCREEN"}) {
         user->setIntOption(key, 1);
     }
 
     user->deleteOption("bob\\");
-    EXPECT_EQ(storedKeys(folder),
-              (std::vector<std::string>{"Bobby\\", "Ann\\", "Ann\\Bob\\", "Bob", "fullscreen\\", "FULLSCREEN"}));
+    EXPECT_EQ(storedKeys(folder), (std::vector<std::string>{"Bobby\\", "Ann\\", "Ann\\Bob\\", "Bob",
+                                                            "fullscreen\\", "FULLSCREEN"}));
 
     // A plain key removes that key alone, even when a profile has its name.
     user->deleteOption("FULLSCREEN");
