@@ -10,7 +10,7 @@
 
 namespace window {
 
-lang::Object AudioClip::gMutex;
+lang::Object& AudioClip::gMutex = *new lang::Object;
 std::atomic<bool> AudioClip::s_bInitialized{false};
 
 namespace {

@@ -70,8 +70,9 @@ public:
     bool typeof(const char* name) const override { return nameIs(name, "AudioClip") || Object::typeof(name); }
     const char* classname() const override { return "AudioClip"; }
 
-    // The sound lock: held around every call into the sound library. Recursive.
-    static lang::Object gMutex;
+    // The sound lock: held around every call into the sound library. Recursive. Never destroyed, so
+    // that clips released while the program exits can still take it.
+    static lang::Object& gMutex;
     static std::atomic<bool> s_bInitialized;
 
 private:
