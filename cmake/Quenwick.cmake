@@ -22,9 +22,13 @@ function(quenwick_tests target folder)
   target_compile_definitions(${target} PRIVATE
     QUENWICK_TEST_DATA="${folder}/data" QUENWICK_BUILD_DIR="${PROJECT_BINARY_DIR}")
   set(home ${CMAKE_CURRENT_BINARY_DIR}/${target}-home)
+  set(environment SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null XDG_CONFIG_HOME=${home})
+  # gtest_discover_tests splits its properties as lists on their way to ctest: each ';' between the
+  # variables needs seven backslashes to reach ENVIRONMENT whole.
+  string(REPEAT "\\" 7 escape)
+  list(JOIN environment "${escape};" environment)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT
-    "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;XDG_CONFIG_HOME=${home}")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
 
 # quenwick_fuzz(<name> DEPS <targets...>): a libFuzzer target from fuzz/<name>.cpp.
