@@ -29,6 +29,9 @@ FileInputStream::~FileInputStream() {
 
 void FileInputStream::open(const lang::String& path) {
     file_ = std::fopen(path.c_str(), "rb");
+    // stdio opens a folder too, and only its reads fail.
+    struct stat st;
+    if (file_ && (fstat(fileno(file_), &st) != 0 || S_ISDIR(st.st_mode))) close();
     if (!file_) throw new lang::Exception(lang::String("Error Opening ") + path);
 }
 

@@ -118,14 +118,15 @@ TEST_F(FileInputStreamTest, JoinsFolderAndName) {
     EXPECT_EQ(noFolder.length(), 10);
 }
 
-TEST_F(FileInputStreamTest, MissingFileThrowsWithThePath) {
-    const lang::String missing = path(dir_ / "nothing.bin");
-    try {
-        io::FileInputStream s(missing);
-        FAIL() << "opened a missing file";
-    } catch (lang::Exception* e) {
-        EXPECT_EQ(e->getMessage(), lang::String("Error Opening ") + missing);
-        e->release();
+TEST_F(FileInputStreamTest, MissingFileOrFolderThrowsWithThePath) {
+    for (const lang::String& bad : {path(dir_ / "nothing.bin"), path(dir_ / "images")}) {
+        try {
+            io::FileInputStream s(bad);
+            ADD_FAILURE() << "opened " << bad.c_str();
+        } catch (lang::Exception* e) {
+            EXPECT_EQ(e->getMessage(), lang::String("Error Opening ") + bad);
+            e->release();
+        }
     }
 }
 
