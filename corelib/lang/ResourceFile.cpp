@@ -1,29 +1,95 @@
 #include "corelib/lang/ResourceFile.h"
 
-#include "corelib/lang/Exception.h"
+#include "corelib/lang/ResourceFileHeader.h"
+#include "corelib/platform/Platform.h"
 
-// Stands in until the container reader is merged: no container ever opens, so no item is found.
+namespace {
+
+lang::ResourceFile* g_ResourceFile = nullptr;
+
+}  // namespace
 
 namespace lang {
 
-class ResourceFileHeader {};
+ResourceFile::ResourceFile(const String& name)
+    : header_(new ResourceFileHeader(String(platform_independent::GetResourcesPath().c_str()) + "/" + name)) {
+}
 
-ResourceFile::ResourceFile(const String& name) { throw new Exception(String("Error Opening ") + name); }
+ResourceFile::ResourceFile(ResourceFileHeader* header) : header_(header) {
+}
+
+ResourceFile* ResourceFile::atPath(const String& path) {
+    return new ResourceFile(new ResourceFileHeader(path));
+}
+
 ResourceFile::~ResourceFile() {
-    delete header_;
+    releaseAndClear(header_);
     releaseAndClear(next_);
 }
 
 void ResourceFile::addResourceFile(ResourceFile* f) {
-    if (next_) next_->addResourceFile(f);
-    else assignRef(next_, f);
+    if (!f) return;
+    ResourceFile* last = this;
+    while (last->next_) last = last->next_;
+    assignRef(last->next_, f);
 }
 
-ResourceItem* ResourceFile::getResource(const String&, bool) { return nullptr; }
+ResourceItem* ResourceFile::getResource(const String& name, bool cache) {
+    // A packed container's answer is final: a miss here is not looked for further down the chain.
+    return header_ ? header_->getResource(name, cache) : nullptr;
+}
 
-String ResourceFile::getString(unsigned int) { return String(); }
+String ResourceFile::getString(unsigned int id) {
+    return header_ ? header_->getString(id) : String();
+}
+
+util::Enumeration* ResourceFile::itemNames() {
+    return header_ ? header_->itemNames() : nullptr;
+}
+
+String String::getResourceString(const String& key) {
+    ResourceFile* container = getResourceFile();
+    if (!container) return String();
+    ResourceItem* item = container->getResource(key, true);
+    if (!item) return String();
+    // The last byte terminates the text; an empty item holds no text at all.
+    const int length = item->getSize() - 1;
+    const auto* bytes = reinterpret_cast<const char*>(item->getData());
+    String text;
+    if (length > 0 && bytes) {
+        std::string_view raw(bytes, static_cast<size_t>(length));
+        bool plain = true;
+        for (const char c : raw) plain = plain && static_cast<unsigned char>(c) < 0x80;
+        if (plain) {
+            text.append(raw.data(), raw.size());
+        } else {
+            text = fromUtf8(raw);
+        }
+    }
+    item->release();
+    return text;
+}
 
 }  // namespace lang
 
-void setResourceDLL(const lang::String& name) { throw new lang::Exception(lang::String("Error Opening ") + name); }
-lang::ResourceFile* getResourceFile() { return nullptr; }
+void setResourceDLL(const lang::String& name) {
+    auto* container = new lang::ResourceFile(name);
+    chainResourceFile(container);
+    container->release();
+}
+
+void chainResourceFile(lang::ResourceFile* container) {
+    if (!g_ResourceFile) {
+        lang::assignRef(g_ResourceFile, container);
+    } else {
+        g_ResourceFile->addResourceFile(container);
+    }
+}
+
+void closeResourceFiles() {
+    lang::releaseAndClear(g_ResourceFile);
+}
+
+lang::ResourceFile* getResourceFile() {
+    return g_ResourceFile;
+}

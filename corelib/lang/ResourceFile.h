@@ -6,6 +6,10 @@
 
 #include "corelib/lang/String.h"
 
+namespace util {
+class Enumeration;
+}
+
 namespace lang {
 
 // One item of a container; fetched by name and released by the fetcher.
@@ -13,7 +17,9 @@ class ResourceItem : public Object {
 public:
     virtual const uint8_t* getData() = 0;
     virtual int getSize() = 0;
-    bool typeof(const char* name) const override { return nameIs(name, "ResourceItem") || Object::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "ResourceItem") || Object::typeof(name);
+    }
     const char* classname() const override { return "ResourceItem"; }
 };
 
@@ -23,7 +29,11 @@ class ResourceFile : public Object {
 public:
     // Opens the packed container of that name in the resources folder; throws "Error Opening " + path.
     explicit ResourceFile(const String& name);
+    // Opens the packed container at path, owned by the caller (tests and tools); throws as above.
+    static ResourceFile* atPath(const String& path);
     ~ResourceFile() override;
+    ResourceFile(const ResourceFile&) = delete;
+    ResourceFile& operator=(const ResourceFile&) = delete;
 
     // Links f at the end of the chain (adds a reference).
     void addResourceFile(ResourceFile* f);
@@ -31,11 +41,17 @@ public:
     // of the container; without, every fetch reads it again into an item of the caller's own.
     ResourceItem* getResource(const String& name, bool cache);
     String getString(unsigned int id);
+    // The names of this container's items (Strings), owned by the caller.
+    util::Enumeration* itemNames();
 
-    bool typeof(const char* name) const override { return nameIs(name, "ResourceFile") || Object::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "ResourceFile") || Object::typeof(name);
+    }
     const char* classname() const override { return "ResourceFile"; }
 
 private:
+    explicit ResourceFile(ResourceFileHeader* header);
+
     ResourceFileHeader* header_ = nullptr;
     ResourceFile* next_ = nullptr;
 };
@@ -44,5 +60,9 @@ private:
 
 // Opens a container: the first becomes the head of the chain, later ones are appended.
 void setResourceDLL(const lang::String& name);
+// Links an opened container into the chain in the same way (adds a reference).
+void chainResourceFile(lang::ResourceFile* container);
+// Releases the whole chain; getResourceFile() is null again.
+void closeResourceFiles();
 // The head of the chain, or null before the first container is opened.
 lang::ResourceFile* getResourceFile();
