@@ -9,6 +9,11 @@
 #include "corelib/platform/MainTask.h"
 #include "toolkit/tests/LoopbackFixture.h"
 #include "toolkit/tests/TestSounds.h"
+#include "tools/container/ContainerWriter.h"
+
+#include <unistd.h>
+
+#include "corelib/lang/ResourceFile.h"
 
 using lang::Ref;
 using window::AudioClip;
@@ -462,4 +467,39 @@ TEST_F(AudioClipTest, WithoutTheLibraryEveryOperationDoesNothing) {
     EXPECT_EQ(platform::RunMainTasks(), 0) << "nothing is posted";
     AudioClip::setMasterVolume(3);
     loaded->unload();
+}
+
+TEST_F(AudioClipTest, LoadsEveryKindFromContainerItems) {
+    char dir[] = "/tmp/qw-clips-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/sounds.bin";
+    const std::vector<float> samples = testsound::tone(441, kSampleRate, 0.5, 0.5, 0.5);
+    std::string error;
+    ASSERT_TRUE(WriteContainer(path,
+                               {{"beep", steadyWav(0.5)},
+                                {"audioTheme", testsound::oggVorbis(samples, kSampleRate)},
+                                {"song", testsound::protrackerModule()}},
+                               &error))
+        << error;
+    chainResourceFile(lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path.c_str())).get());
+    const struct {
+        const char* name;
+        int kind;
+    } cases[] = {{"+beep", AudioClip::CLIP_SAMPLE}, {"+audioTheme", AudioClip::CLIP_STREAM}, {"+song", AudioClip::CLIP_SONG}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<AudioClip> clip = Ref<AudioClip>::adopt(new AudioClip);
+        ASSERT_TRUE(clip->load(c.name, c.kind));
+        clip->play();
+        runRequests();
+        EXPECT_GT(loudness(0.3), 0.05);
+        clip->stop();
+        runRequests();
+    }
+    Ref<AudioClip> missing = Ref<AudioClip>::adopt(new AudioClip);
+    EXPECT_FALSE(missing->load("+nothing", AudioClip::CLIP_SAMPLE));
+    EXPECT_FALSE(missing->reload());  // a failed load is not tried again
+    closeResourceFiles();
+    std::remove(path.c_str());
+    rmdir(dir);
 }
