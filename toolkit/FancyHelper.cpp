@@ -135,81 +135,106 @@ uint32_t addPixel(uint32_t s, uint32_t d, int a, const Weights& w) {
 
 #if defined(__SSE2__)
 
-// Four pixels at a time: the same integer rules on 16-bit lanes, where every product stays below 65536.
+// Four pixels at a time, the same integer rules on 16-bit lanes. Which pixels are opaque (effective
+// alpha 255 or more) and which are lit (1 or more) is told by the source alpha alone: at or above
+// ceil(32640 / opacity), and at or above ceil(128 / opacity).
 struct Lanes {
+    explicit Lanes(int opacityIn)
+        : opacity(_mm_set1_epi16(static_cast<short>(opacityIn))),
+          belowOpaque(_mm_set1_epi32((32640 + opacityIn - 1) / opacityIn - 1)),
+          belowLit(_mm_set1_epi32((128 + opacityIn - 1) / opacityIn - 1)) {}
     __m128i zero = _mm_setzero_si128();
     __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
-    __m128i almostOpaque = _mm_set1_epi32(254);
-    __m128i full = _mm_set1_epi32(256);
-    __m128i full16 = _mm_set1_epi16(256);
+    __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    __m128i alphaGreen = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+    __m128i full = _mm_set1_epi16(256);
     __m128i opacity;
-    explicit Lanes(int opacityIn) : opacity(_mm_set1_epi32(opacityIn)) {}
+    __m128i belowOpaque;
+    __m128i belowLit;
 };
 
-// The effective alpha of four pixels; the lanes of 255 and above hold 256.
-template <bool kOpacity128>
-__m128i blockAlpha(__m128i s, const Lanes& k, __m128i& opaqueLanes) {
-    __m128i a = _mm_srli_epi32(s, 24);
-    if (!kOpacity128) a = _mm_srai_epi32(_mm_madd_epi16(a, k.opacity), 7);
-    opaqueLanes = _mm_cmpgt_epi32(a, k.almostOpaque);
-    return _mm_or_si128(_mm_andnot_si128(opaqueLanes, a), _mm_and_si128(opaqueLanes, k.full));
-}
-
-// Spreads each pixel's weight over its four 16-bit channel lanes: pixels 0 and 1, then 2 and 3.
-void spreadWeights(__m128i a, __m128i& low, __m128i& high) {
-    const __m128i packed = _mm_packs_epi32(a, a);
-    const __m128i pairs = _mm_unpacklo_epi16(packed, packed);
-    low = _mm_unpacklo_epi32(pairs, pairs);
-    high = _mm_unpackhi_epi32(pairs, pairs);
-}
-
-__m128i select(__m128i mask, __m128i yes, __m128i no) {
-    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
-}
-
-// drawPixel<kDstAlpha, true> on four pixels whose weights a (0 to 256) are known.
-template <bool kDstAlpha>
-__m128i drawBlock(__m128i s, __m128i d, __m128i a, __m128i opaqueLanes, const Lanes& k) {
-    __m128i aLow, aHigh;
-    spreadWeights(a, aLow, aHigh);
-    const __m128i low = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, k.zero), _mm_sub_epi16(k.full16, aLow)),
-                      _mm_mullo_epi16(_mm_unpacklo_epi8(s, k.zero), aLow)),
-        8);
-    const __m128i high = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, k.zero), _mm_sub_epi16(k.full16, aHigh)),
-                      _mm_mullo_epi16(_mm_unpackhi_epi8(s, k.zero), aHigh)),
-        8);
-    // Weight 0 keeps the destination and 256 gives the source, alpha bytes included; between them the
-    // result is opaque.
-    const __m128i between = _mm_andnot_si128(opaqueLanes, _mm_cmpgt_epi32(a, k.zero));
-    __m128i out = _mm_or_si128(_mm_packus_epi16(low, high), _mm_and_si128(between, k.opaque));
-    if (kDstAlpha) {
-        const __m128i clearDst = _mm_cmpeq_epi32(_mm_srli_epi32(d, 24), k.zero);
-        out = select(_mm_and_si128(between, clearDst), s, out);
-    }
-    return out;
-}
-
-// addPixel<kDstAlpha, true> on four pixels.
-template <bool kDstAlpha>
-__m128i addBlock(__m128i s, __m128i d, __m128i a, const Lanes& k) {
-    __m128i aLow, aHigh;
-    spreadWeights(a, aLow, aHigh);
-    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, k.zero), aLow), 8);
-    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, k.zero), aHigh), 8);
-    const __m128i added = _mm_andnot_si128(k.opaque, _mm_packus_epi16(low, high));
-    const __m128i lit = _mm_cmpgt_epi32(a, k.zero);
-    __m128i out = _mm_or_si128(_mm_adds_epu8(d, added), _mm_and_si128(lit, k.opaque));
-    if (kDstAlpha) out = select(_mm_cmpeq_epi32(_mm_srli_epi32(d, 24), k.zero), s, out);
-    return out;
-}
-
-__m128i load(const uint32_t* p) {
+[[gnu::always_inline]] inline __m128i load(const uint32_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
 }
-void store(uint32_t* p, __m128i v) {
+[[gnu::always_inline]] inline void store(uint32_t* p, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+[[gnu::always_inline]] inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+[[gnu::always_inline]] inline bool all(__m128i mask) {
+    return _mm_movemask_epi8(mask) == 0xFFFF;
+}
+[[gnu::always_inline]] inline bool none(__m128i mask) {
+    return _mm_movemask_epi8(mask) == 0;
+}
+
+// Each pixel's effective alpha in both 16-bit halves of its lane. A channel pair (blue and red, or
+// green and alpha moved down) sits in the low bytes of those halves, so one multiply weighs two
+// channels without shuffling bytes. Exact wherever the pixel is not opaque; opaque pixels are replaced.
+template <bool kOpacity128>
+[[gnu::always_inline]] inline __m128i weights(__m128i alpha, const Lanes& k) {
+    __m128i a = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+    if (!kOpacity128) a = _mm_srli_epi16(_mm_mullo_epi16(a, k.opacity), 7);
+    return a;
+}
+
+// drawPixel<kDstAlpha, true> on four pixels: per channel (d * (256 - a) + s * a) >> 8, which is
+// d + (((s - d) * a) >> 8), every sum below 65536.
+template <bool kDstAlpha, bool kOpacity128>
+[[gnu::always_inline]] inline __m128i drawBlock(__m128i s, __m128i d, __m128i alpha, __m128i opaqueLanes,
+                                                __m128i litLanes, const Lanes& k) {
+    const __m128i a = weights<kOpacity128>(alpha, k);
+    const __m128i rest = _mm_sub_epi16(k.full, a);
+    const __m128i redBlue = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, k.redBlue), rest),
+                                                         _mm_mullo_epi16(_mm_and_si128(s, k.redBlue), a)),
+                                           8);
+    const __m128i alphaGreen = _mm_and_si128(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), rest), _mm_mullo_epi16(_mm_srli_epi16(s, 8), a)),
+        k.alphaGreen);
+    // Unlit pixels keep the destination, alpha byte included (the blend leaves it); lit ones become
+    // opaque, unless they are opaque themselves and so the source.
+    const __m128i out = _mm_or_si128(_mm_or_si128(redBlue, alphaGreen), _mm_and_si128(litLanes, k.opaque));
+    __m128i copy = opaqueLanes;
+    if (kDstAlpha)
+        copy = _mm_or_si128(copy, _mm_and_si128(litLanes, _mm_cmpeq_epi32(_mm_srli_epi32(d, 24), k.zero)));
+    return select(copy, s, out);
+}
+
+// The same without shortcuts: inside a cache line of mixed pixels the tests cost more than they save.
+template <bool kDstAlpha, bool kOpacity128>
+[[gnu::always_inline]] inline void blendFour(__m128i s, uint32_t* d, const Lanes& k) {
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    store(d, drawBlock<kDstAlpha, kOpacity128>(s, load(d), alpha, _mm_cmpgt_epi32(alpha, k.belowOpaque),
+                                               _mm_cmpgt_epi32(alpha, k.belowLit), k));
+}
+
+// drawPixel<kDstAlpha, true> on the four pixels at d.
+template <bool kDstAlpha, bool kOpacity128>
+[[gnu::always_inline]] inline void drawFour(__m128i s, uint32_t* d, const Lanes& k) {
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    const __m128i opaqueLanes = _mm_cmpgt_epi32(alpha, k.belowOpaque);
+    if (all(opaqueLanes)) {
+        store(d, s);
+        return;
+    }
+    const __m128i litLanes = _mm_cmpgt_epi32(alpha, k.belowLit);
+    if (none(litLanes)) return;
+    store(d, drawBlock<kDstAlpha, kOpacity128>(s, load(d), alpha, opaqueLanes, litLanes, k));
+}
+
+// addPixel<kDstAlpha, true> on four pixels: per channel d + ((s * a) >> 8), saturated.
+template <bool kDstAlpha, bool kOpacity128>
+[[gnu::always_inline]] inline __m128i addBlock(__m128i s, __m128i d, __m128i alpha, __m128i opaqueLanes,
+                                               __m128i litLanes, const Lanes& k) {
+    const __m128i a = weights<kOpacity128>(alpha, k);
+    const __m128i redBlue = _mm_srli_epi16(_mm_mullo_epi16(_mm_and_si128(s, k.redBlue), a), 8);
+    const __m128i green = _mm_and_si128(_mm_mullo_epi16(_mm_srli_epi16(s, 8), a), k.alphaGreen);
+    // Opaque pixels add the whole source value; no alpha is added.
+    const __m128i added = _mm_andnot_si128(k.opaque, select(opaqueLanes, s, _mm_or_si128(redBlue, green)));
+    __m128i out = _mm_or_si128(_mm_adds_epu8(d, added), _mm_and_si128(litLanes, k.opaque));
+    if (kDstAlpha) out = select(_mm_cmpeq_epi32(_mm_srli_epi32(d, 24), k.zero), s, out);
+    return out;
 }
 
 #endif
@@ -217,26 +242,45 @@ void store(uint32_t* p, __m128i v) {
 // The row loops, one per combination of destination alpha, neutral balance and opacity 128.
 template <bool kDstAlpha, bool kNeutral, bool kOpacity128>
 void drawSpan(const Span& span, const Source& src, uint32_t* dst, int dstStride, const Weights& w) {
+    // Plain locals: the pixel stores could alias the span's fields.
+    const int width = span.width;
+#if defined(__SSE2__)
+    const Lanes k(w.opacity);
+    // Below opacity 128 not even alpha 255 reaches 255.
+    const bool opaquePossible = w.opacity >= kNeutral;
+#endif
     for (int row = 0; row < span.height; ++row) {
         const uint32_t* s = sourceRow(src, span, row);
         uint32_t* d = destinationRow(dst, dstStride, span, row);
         int i = 0;
 #if defined(__SSE2__)
         if (kNeutral) {
-            const Lanes k(w.opacity);
-            for (; i + 4 <= span.width; i += 4) {
-                const __m128i sv = load(s + i);
-                __m128i opaqueLanes;
-                const __m128i a = blockAlpha<kOpacity128>(sv, k, opaqueLanes);
-                if (_mm_movemask_epi8(opaqueLanes) == 0xFFFF) {
-                    store(d + i, sv);
-                } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) != 0xFFFF) {
-                    store(d + i, drawBlock<kDstAlpha>(sv, load(d + i), a, opaqueLanes, k));
+            // Sixteen pixels, a cache line, at a time first: the art is mostly runs of opaque or
+            // transparent pixels, which the AND and OR of their alpha bytes tell at once.
+            for (; i + 16 <= width; i += 16) {
+                const __m128i v0 = load(s + i);
+                const __m128i v1 = load(s + i + 4);
+                const __m128i v2 = load(s + i + 8);
+                const __m128i v3 = load(s + i + 12);
+                const __m128i lowest = _mm_and_si128(_mm_and_si128(v0, v1), _mm_and_si128(v2, v3));
+                if (opaquePossible && all(_mm_cmpgt_epi32(_mm_srli_epi32(lowest, 24), k.belowOpaque))) {
+                    store(d + i, v0);
+                    store(d + i + 4, v1);
+                    store(d + i + 8, v2);
+                    store(d + i + 12, v3);
+                    continue;
                 }
+                const __m128i highest = _mm_or_si128(_mm_or_si128(v0, v1), _mm_or_si128(v2, v3));
+                if (none(_mm_cmpgt_epi32(_mm_srli_epi32(highest, 24), k.belowLit))) continue;
+                blendFour<kDstAlpha, kOpacity128>(v0, d + i, k);
+                blendFour<kDstAlpha, kOpacity128>(v1, d + i + 4, k);
+                blendFour<kDstAlpha, kOpacity128>(v2, d + i + 8, k);
+                blendFour<kDstAlpha, kOpacity128>(v3, d + i + 12, k);
             }
+            for (; i + 4 <= width; i += 4) drawFour<kDstAlpha, kOpacity128>(load(s + i), d + i, k);
         }
 #endif
-        for (; i < span.width; ++i) {
+        for (; i < width; ++i) {
             d[i] =
                 drawPixel<kDstAlpha, kNeutral>(s[i], d[i], effectiveAlpha<kOpacity128>(s[i], w.opacity), w);
         }
@@ -245,27 +289,31 @@ void drawSpan(const Span& span, const Source& src, uint32_t* dst, int dstStride,
 
 template <bool kDstAlpha, bool kNeutral, bool kOpacity128>
 void addSpan(const Span& span, const Source& src, uint32_t* dst, int dstStride, const Weights& w) {
+    // Plain locals: the pixel stores could alias the span's fields.
+    const int width = span.width;
+#if defined(__SSE2__)
+    const Lanes k(w.opacity);
+#endif
     for (int row = 0; row < span.height; ++row) {
         const uint32_t* s = sourceRow(src, span, row);
         uint32_t* d = destinationRow(dst, dstStride, span, row);
         int i = 0;
 #if defined(__SSE2__)
         if (kNeutral) {
-            const Lanes k(w.opacity);
-            for (; i + 4 <= span.width; i += 4) {
+            for (; i + 4 <= width; i += 4) {
                 const __m128i sv = load(s + i);
                 const __m128i dv = load(d + i);
-                __m128i opaqueLanes;
-                const __m128i a = blockAlpha<kOpacity128>(sv, k, opaqueLanes);
-                const bool clearDst =
-                    kDstAlpha && _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(dv, 24), k.zero)) != 0;
-                if (clearDst || _mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) != 0xFFFF) {
-                    store(d + i, addBlock<kDstAlpha>(sv, dv, a, k));
+                const __m128i alpha = _mm_srli_epi32(sv, 24);
+                const __m128i litLanes = _mm_cmpgt_epi32(alpha, k.belowLit);
+                if (none(litLanes) && (!kDstAlpha || none(_mm_cmpeq_epi32(_mm_srli_epi32(dv, 24), k.zero)))) {
+                    continue;
                 }
+                const __m128i opaqueLanes = _mm_cmpgt_epi32(alpha, k.belowOpaque);
+                store(d + i, addBlock<kDstAlpha, kOpacity128>(sv, dv, alpha, opaqueLanes, litLanes, k));
             }
         }
 #endif
-        for (; i < span.width; ++i) {
+        for (; i < width; ++i) {
             d[i] = addPixel<kDstAlpha, kNeutral>(s[i], d[i], effectiveAlpha<kOpacity128>(s[i], w.opacity), w);
         }
     }
