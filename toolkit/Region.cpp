@@ -18,8 +18,8 @@ struct Box {
         return static_cast<int32_t>(std::clamp<int64_t>(v, -Region::kLimit, Region::kLimit));
     }
     bool hasArea() const { return x2 > x1 && y2 > y1; }
-    unsigned width() const { return static_cast<unsigned>(x2 - x1); }
-    unsigned height() const { return static_cast<unsigned>(y2 - y1); }
+    unsigned width() const { return static_cast<unsigned>(int64_t{x2} - x1); }
+    unsigned height() const { return static_cast<unsigned>(int64_t{y2} - y1); }
 
     int32_t x1, y1, x2, y2;
 };
