@@ -15,8 +15,8 @@ using RgnHandle = pixman_region32*;
 
 class Region : public lang::Object {
 public:
-    // Coordinates are 32-bit; every edge is held within +-kLimit, far beyond any surface, so that pixman's
-    // arithmetic never overflows.
+    // Coordinates are 32-bit: cut to 16 bits, a rectangle far off the canvas would wrap onto it. Every
+    // edge is held within +-kLimit, far beyond any surface, so that pixman's arithmetic never overflows.
     static constexpr int kLimit = 1 << 30;
 
     Region() = default;
