@@ -249,15 +249,16 @@ const BlendCase kBlendCases[] = {
 };
 
 TEST(FancyHelperBlend, Vectors) {
-    // Each vector fills a row of 7 pixels, so that it goes through both the block and the single-pixel
-    // code, and through every stride and opacity variant the parameters select.
+    // Each vector fills a row of 23 pixels, so that it goes through the code for sixteen, for four and
+    // for single pixels, with a source stride wider than its width.
+    constexpr int kRow = 23;
     for (const BlendCase& c : kBlendCases) {
         SCOPED_TRACE(c.what);
-        const Buffer src(7, 1, c.src);
-        Buffer dst(7, 1, c.dst);
-        blit(c.mode, c.params, false, 0, 0, src, 9, withStride(src, 9), dst, 0, 0, RectangleNM(0, 0, 7, 1),
-             nullptr, c.dstHasAlpha);
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(dst.pixels[i], c.want) << std::hex << "pixel " << i;
+        const Buffer src(kRow, 1, c.src);
+        Buffer dst(kRow, 1, c.dst);
+        blit(c.mode, c.params, false, 0, 0, src, kRow + 2, withStride(src, kRow + 2), dst, 0, 0,
+             RectangleNM(0, 0, kRow, 1), nullptr, c.dstHasAlpha);
+        for (int i = 0; i < kRow; ++i) EXPECT_EQ(dst.pixels[i], c.want) << std::hex << "pixel " << i;
     }
 }
 
@@ -348,13 +349,20 @@ uint32_t randomPixel(std::mt19937& rng) {
     }
 }
 
-// Runs of alike pixels, so that whole blocks of four take the shortcuts as well.
+// Runs of pixels alike, some of them long runs of one alpha, so that whole blocks of four and whole
+// groups of sixteen take the shortcuts as well.
 void fillRandom(Buffer& b, std::mt19937& rng) {
     for (size_t i = 0; i < b.pixels.size();) {
         const uint32_t v = randomPixel(rng);
-        const size_t run = rng() % 3 == 0 ? 1 + rng() % 9 : 1;
-        for (size_t j = 0; j < run && i < b.pixels.size(); ++j, ++i)
-            b.pixels[i] = rng() % 4 == 0 ? randomPixel(rng) : v;
+        const unsigned kind = rng() % 4;
+        const size_t run = kind == 0 ? 1 + rng() % 40 : kind == 1 ? 1 + rng() % 9 : 1;
+        for (size_t j = 0; j < run && i < b.pixels.size(); ++j, ++i) {
+            if (kind == 0) {
+                b.pixels[i] = (v & 0xFF000000) | (rng() & 0xFFFFFF);
+            } else {
+                b.pixels[i] = kind == 1 && rng() % 4 == 0 ? randomPixel(rng) : v;
+            }
+        }
     }
 }
 
