@@ -45,11 +45,15 @@ void writePng(const Raster& raster, const std::filesystem::path& path) {
 
 namespace {
 
+// The reader reports a failure through its return value, not on stderr.
+void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
 // Decodes the way the game's loader does (16-bit samples cut, palettes and grey expanded, colour as
 // blue-green-red), so what the tests see is what the game sees. Only plain data lives across the
 // library's error jump. Returns an error text, or nullptr on success.
 const char* decodeLikeTheGame(FILE* file, std::vector<uint32_t>& pixels, int& width, int& height) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return "no memory";
     png_infop info = png_create_info_struct(png);
     if (!info) {
