@@ -99,6 +99,10 @@ BitmapFont renderFont(const artkit::TextStyle& style, int atlasWidth) {
     return font;
 }
 
+BitmapFont renderFont(const artkit::RecipeSection& section) {
+    return renderFont(artkit::TextStyle::fromRecipe(section), section.integer("atlas_width", 512));
+}
+
 artkit::Raster encodeMetrics(const std::vector<GlyphMetrics>& glyphs) {
     artkit::Raster metrics(kIntsPerGlyph, int(glyphs.size()));
     for (size_t i = 0; i < glyphs.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/artkit/Raster.h"
+#include "tools/artkit/Recipe.h"
 #include "tools/artkit/TextStyle.h"
 
 namespace fontatlas {
@@ -35,6 +36,8 @@ struct BitmapFont {
 // Renders the code page's printable characters (32 to 255) in the style. Codes the code page leaves
 // unassigned, and characters the font lacks, get an empty cell that advances like a space.
 BitmapFont renderFont(const artkit::TextStyle& style, int atlasWidth = 512);
+// From a [font] recipe section: the text style and atlas_width.
+BitmapFont renderFont(const artkit::RecipeSection& section);
 
 // The metrics image: 6 pixels wide, one row per glyph.
 artkit::Raster encodeMetrics(const std::vector<GlyphMetrics>& glyphs);

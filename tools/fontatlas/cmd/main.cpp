@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
     }
     try {
         const artkit::Recipe recipe = artkit::Recipe::load(argv[1]);
-        const artkit::RecipeSection& section = recipe.section("font", argv[2]);
-        const fontatlas::BitmapFont font =
-            fontatlas::renderFont(artkit::TextStyle::fromRecipe(section), section.integer("atlas_width", 512));
+        const fontatlas::BitmapFont font = fontatlas::renderFont(recipe.section("font", argv[2]));
         artkit::writePng(font.atlas, argv[3]);
         artkit::writePng(fontatlas::encodeMetrics(font.glyphs), argv[4]);
     } catch (const std::exception& e) {
