@@ -1,0 +1,97 @@
+#include "tools/contentgen/ContactSheet.h"
+
+#include <algorithm>
+
+#include "tools/artkit/Canvas.h"
+#include "tools/artkit/TextStyle.h"
+
+namespace contentgen {
+
+namespace {
+
+constexpr int kMargin = 24;
+constexpr int kGap = 18;
+constexpr int kLabelHeight = 30;
+constexpr int kHeadingHeight = 44;
+constexpr int kMinimumWidth = 1800;
+
+struct Placement {
+    const ImageAsset* image;
+    int x, y;
+};
+
+struct Heading {
+    std::string text;
+    int y;
+};
+
+artkit::TextStyle labelStyle(double size, bool bold) {
+    artkit::TextStyle style;
+    style.size = size;
+    style.font.bold = bold;
+    style.fillTop = style.fillBottom = artkit::Colour{0.9, 0.9, 0.92, 1};
+    return style;
+}
+
+void chequer(cairo_t* cr, int x, int y, int w, int h) {
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    cairo_set_source_rgb(cr, 0.42, 0.42, 0.46);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
+    for (int cy = y; cy < y + h; cy += 8)
+        for (int cx = x + ((cy - y) / 8 % 2) * 8; cx < x + w; cx += 16) cairo_rectangle(cr, cx, cy, 8, 8);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, const std::string& title) {
+    int width = kMinimumWidth;
+    for (const ImageAsset* image : images) width = std::max(width, image->raster.width + 2 * kMargin);
+
+    // Shelf layout, a new shelf at every group.
+    std::vector<Placement> placements;
+    std::vector<Heading> headings;
+    int x = kMargin, y = kMargin + kHeadingHeight, shelf = 0;
+    std::string group;
+    for (const ImageAsset* image : images) {
+        const int w = std::max(image->raster.width, 160), h = image->raster.height + kLabelHeight;
+        if (image->group != group || x + w > width - kMargin) {
+            y += shelf + (shelf ? kGap : 0);
+            x = kMargin;
+            shelf = 0;
+            if (image->group != group) {
+                group = image->group;
+                headings.push_back({group, y});
+                y += kHeadingHeight;
+            }
+        }
+        placements.push_back({image, x, y});
+        x += w + kGap;
+        shelf = std::max(shelf, h);
+    }
+    const int height = y + shelf + kMargin;
+
+    artkit::Canvas canvas(width, height);
+    cairo_t* cr = canvas.cr();
+    cairo_set_source_rgb(cr, 0.13, 0.13, 0.16);
+    cairo_paint(cr);
+    artkit::drawText(cr, labelStyle(24, true), title, kMargin, kMargin + 22);
+    for (const Heading& h : headings) artkit::drawText(cr, labelStyle(20, true), h.text, kMargin, h.y + 28);
+    const artkit::TextStyle label = labelStyle(12, false);
+    for (const Placement& p : placements) {
+        const artkit::Raster& r = p.image->raster;
+        chequer(cr, p.x, p.y, r.width, r.height);
+        canvas.drawRaster(r, p.x, p.y);
+        std::string text = p.image->item + "  " + std::to_string(r.width) + "x" + std::to_string(r.height);
+        if (p.image->columns * p.image->rows > 1)
+            text += "  " + std::to_string(p.image->columns) + "x" + std::to_string(p.image->rows) + " frames";
+        artkit::drawText(cr, label, text, p.x, p.y + r.height + 17);
+    }
+    return canvas.toRaster();
+}
+
+}  // namespace contentgen
