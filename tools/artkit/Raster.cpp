@@ -29,4 +29,18 @@ Raster Raster::crop(int x, int y, int w, int h) const {
     return out;
 }
 
+PixelBox inkBox(const Raster& raster, uint8_t threshold) {
+    int left = raster.width, right = -1, top = raster.height, bottom = -1;
+    for (int y = 0; y < raster.height; ++y)
+        for (int x = 0; x < raster.width; ++x)
+            if (alphaOf(raster.at(x, y)) > threshold) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
 }  // namespace artkit

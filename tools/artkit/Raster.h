@@ -28,6 +28,14 @@ struct Raster {
     Raster crop(int x, int y, int w, int h) const;
 };
 
+struct PixelBox {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The smallest box holding every pixel whose alpha is above `threshold`; empty when there is none.
+PixelBox inkBox(const Raster& raster, uint8_t threshold = 0);
+
 inline uint8_t alphaOf(uint32_t p) { return uint8_t(p >> 24); }
 inline uint8_t redOf(uint32_t p) { return uint8_t(p >> 16); }
 inline uint8_t greenOf(uint32_t p) { return uint8_t(p >> 8); }

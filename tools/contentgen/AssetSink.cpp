@@ -26,12 +26,12 @@ AssetSink::AssetSink(std::filesystem::path folder) : folder_(std::move(folder)) 
 }
 
 void AssetSink::image(const std::string& item, const std::string& group, artkit::Raster raster, int columns,
-                      int rows) {
+                      int rows, std::map<std::string, std::string> details) {
     if (raster.width % columns != 0 || raster.height % rows != 0)
         throw std::runtime_error(item + ": frames do not divide the image evenly");
     const std::string file = item + ".png";
     artkit::writePng(raster, folder_ / file);
-    ManifestLine line{"image", item, file, {}};
+    ManifestLine line{"image", item, file, std::move(details)};
     line.details["size"] = std::to_string(raster.width) + "x" + std::to_string(raster.height);
     line.details["frames"] = std::to_string(columns) + "x" + std::to_string(rows);
     line.details["group"] = group;

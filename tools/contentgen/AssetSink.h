@@ -34,9 +34,10 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
 
-    // A picture cut into columns x rows equal frames; written as <item>.png.
+    // A picture cut into columns x rows equal frames; written as <item>.png. Details go to the
+    // manifest line besides its size and frames.
     void image(const std::string& item, const std::string& group, artkit::Raster raster, int columns = 1,
-               int rows = 1);
+               int rows = 1, std::map<std::string, std::string> details = {});
     // An encoded sound; `file` is its name in the folder. Details go to the manifest line as they are.
     void sound(const std::string& kind, const std::string& item, const std::string& file,
                const std::vector<uint8_t>& bytes, std::map<std::string, std::string> details);

@@ -5,6 +5,7 @@
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ContactSheet.h"
+#include "tools/contentgen/FontAssets.h"
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/Recipes.h"
 
@@ -15,6 +16,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     AssetSink sink(options.out);
     JobRunner jobs;
     addBlockJobs(recipes.blocks, sink, jobs);
+    addFontJobs(recipes.fonts, sink, jobs);
     jobs.run(options.threads);
 
     sink.writeManifest();

@@ -11,6 +11,29 @@ namespace {
 
 bool halfWidth(const std::string& c) { return c == "," || c == "."; }
 
+struct RenderedGlyph {
+    artkit::Raster pixels;  // the glyph with its effects, cut to its visible pixels
+    int top = 0;            // of the cut, relative to the baseline
+    double advance = 0;
+};
+
+RenderedGlyph render(const artkit::TextStyle& style, const std::string& c) {
+    // Drawn with room to spare, then cut to what is visible, so every cell is as tight as it can be.
+    const int room = int(std::ceil(style.size * 3));
+    const int baseline = room / 2;
+    artkit::Canvas canvas(room, room);
+    artkit::drawText(canvas.cr(), style, c, room / 4, baseline);
+    const artkit::Raster full = canvas.toRaster();
+    // Blur tails fainter than 3 % are dropped: they cannot be seen, and they would widen every cell.
+    const artkit::PixelBox box = artkit::inkBox(full, 7);
+    RenderedGlyph g;
+    g.advance = artkit::measureText(canvas.cr(), style, c).advance;
+    if (box.empty()) return g;
+    g.pixels = full.crop(box.x, box.y, box.width, box.height);
+    g.top = box.y - baseline;
+    return g;
+}
+
 }  // namespace
 
 std::vector<std::string> cellCharacters(StripKind kind, const std::string& currency) {
@@ -22,41 +45,28 @@ std::vector<std::string> cellCharacters(StripKind kind, const std::string& curre
 
 DigitStrip renderDigitStrip(const artkit::TextStyle& style, StripKind kind, const std::string& currency) {
     const std::vector<std::string> cells = cellCharacters(kind, currency);
-    artkit::Canvas probe(1, 1);
-    artkit::useFont(probe.cr(), style.font, style.size);
-
-    // One cell fits the widest glyph with its effects; the strip is as tall as the tallest ink.
-    double width = 0, inkTop = 0, inkBottom = 0;
+    std::vector<RenderedGlyph> glyphs;
+    int width = 0, top = 0, bottom = 0;
+    double digitAdvance = 0;
     for (const std::string& c : cells) {
-        cairo_text_extents_t e;
-        cairo_text_extents(probe.cr(), c.c_str(), &e);
-        inkTop = std::min(inkTop, e.y_bearing);
-        inkBottom = std::max(inkBottom, e.y_bearing + e.height);
-        const double ink = e.width + style.reachLeft() + style.reachRight();
-        width = std::max(width, halfWidth(c) ? ink * 2 : std::max(ink, e.x_advance));
+        glyphs.push_back(render(style, c));
+        const RenderedGlyph& g = glyphs.back();
+        width = std::max(width, halfWidth(c) ? g.pixels.width * 2 : g.pixels.width);
+        top = std::min(top, g.top);
+        bottom = std::max(bottom, g.top + g.pixels.height);
+        if (c[0] >= '0' && c[0] <= '9') digitAdvance = std::max(digitAdvance, g.advance);
     }
     DigitStrip strip;
     strip.cellCount = int(cells.size());
-    strip.cellWidth = int(std::ceil(width)) + 2;
-    strip.cellHeight = int(std::ceil(inkBottom - inkTop + style.reachTop() + style.reachBottom())) + 2;
-    const double baseline = std::round(1 + style.reachTop() - inkTop);
-
-    artkit::Canvas canvas(strip.cellWidth * strip.cellCount, strip.cellHeight);
+    strip.cellWidth = width + 1;
+    strip.cellHeight = bottom - top;
+    strip.naturalSpacing = std::max(0, strip.cellWidth - int(std::lround(digitAdvance)));
+    strip.image = artkit::Raster(strip.cellWidth * strip.cellCount, strip.cellHeight);
     for (int i = 0; i < strip.cellCount; ++i) {
-        const std::string& c = cells[size_t(i)];
-        cairo_text_extents_t e;
-        cairo_text_extents(probe.cr(), c.c_str(), &e);
-        const double span = halfWidth(c) ? strip.cellWidth / 2 : strip.cellWidth;
-        // Centred with its effects, so a shadow to the right does not push the glyph off centre.
-        const double reach = e.width + style.reachLeft() + style.reachRight();
-        const double x = i * strip.cellWidth + std::round((span - reach) / 2 + style.reachLeft() - e.x_bearing);
-        cairo_save(canvas.cr());
-        cairo_rectangle(canvas.cr(), i * strip.cellWidth, 0, span, strip.cellHeight);
-        cairo_clip(canvas.cr());
-        artkit::drawText(canvas.cr(), style, c, x, baseline);
-        cairo_restore(canvas.cr());
+        const RenderedGlyph& g = glyphs[size_t(i)];
+        const int span = halfWidth(cells[size_t(i)]) ? strip.cellWidth / 2 : strip.cellWidth;
+        strip.image.paste(g.pixels, i * strip.cellWidth + (span - g.pixels.width) / 2, g.top - top);
     }
-    strip.image = canvas.toRaster();
     return strip;
 }
 

@@ -20,6 +20,9 @@ struct DigitStrip {
     int cellWidth = 0;
     int cellHeight = 0;
     int cellCount = 0;
+    // The number sprite's spacing (overlap of neighbouring cells) that sets the digits at their
+    // natural distance: the cells are wider than a digit's advance to hold the effects.
+    int naturalSpacing = 0;
 };
 
 // The characters of the cells, in order, as UTF-8.

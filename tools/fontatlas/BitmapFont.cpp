@@ -70,11 +70,17 @@ BitmapFont renderFont(const artkit::TextStyle& style, int atlasWidth) {
         cairo_text_extents(cr, text.c_str(), &e);
         g.advance = int(std::lround(e.x_advance + style.tracking));
         if (e.width <= 0 || e.height <= 0) continue;  // blanks advance but are never drawn
-        g.bearing = int(std::floor(e.x_bearing - style.reachLeft()));
-        g.cellWidth = int(std::ceil(e.x_bearing + e.width + style.reachRight())) - g.bearing;
-        artkit::Canvas cell(g.cellWidth, g.cellHeight);
-        artkit::drawText(cell.cr(), style, text, -g.bearing, font.baseline);
-        cells[size_t(i)].pixels = cell.toRaster();
+        // Drawn into a cell with room to spare, then cut to the columns that show.
+        const int left = int(std::floor(e.x_bearing - style.reachLeft())) - 1;
+        const int right = int(std::ceil(e.x_bearing + e.width + style.reachRight())) + 1;
+        artkit::Canvas cell(right - left, g.cellHeight);
+        artkit::drawText(cell.cr(), style, text, -left, font.baseline);
+        const artkit::Raster drawn = cell.toRaster();
+        const artkit::PixelBox box = artkit::inkBox(drawn, 7);  // blur tails below 3 % do not show
+        if (box.empty()) continue;
+        g.bearing = left + box.x;
+        g.cellWidth = box.width;
+        cells[size_t(i)].pixels = drawn.crop(box.x, 0, box.width, g.cellHeight);
     }
 
     // Shelf packing in code order with a one-pixel gutter, so that no cell bleeds into another.

@@ -57,21 +57,18 @@ TEST(BitmapFont, drawsTheCharactersTheTextsNeed) {
     }
 }
 
-TEST(BitmapFont, cellsHoldTheWholeGlyphAndItsEffects) {
-    // Nothing may be cut at a cell edge: the outermost pixel columns and rows stay nearly clear.
+TEST(BitmapFont, theLineHeightHoldsEveryGlyphAndItsEffects) {
+    // Cells are cut to their visible columns; vertically nothing may be cut, so the top and bottom
+    // rows of even the tallest and deepest glyphs stay nearly clear.
     const BitmapFont& font = outlinedFont();
-    for (unsigned char c : {'W', 'j', 'f', 'Q', '@'}) {
+    for (unsigned char c : {'W', 'j', 'f', 'Q', '@', static_cast<char>(0xC5), static_cast<char>(0xE7)}) {
         const GlyphMetrics& g = font.glyph(c);
         int edge = 0;
-        for (int y = 0; y < g.cellHeight; ++y) {
-            edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX, g.atlasY + y)));
-            edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX + g.cellWidth - 1, g.atlasY + y)));
-        }
         for (int x = 0; x < g.cellWidth; ++x) {
             edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY)));
             edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY + g.cellHeight - 1)));
         }
-        EXPECT_LT(edge, 40) << c;
+        EXPECT_LT(edge, 40) << int(c);
     }
 }
 
