@@ -2,6 +2,7 @@
 // A small seeded generator (splitmix64), so that every run of the generator draws the same art.
 
 #include <cstdint>
+#include <string_view>
 
 namespace artkit {
 
@@ -25,5 +26,12 @@ public:
 private:
     uint64_t state_;
 };
+
+// A stable seed from a name (FNV-1a), so that each asset draws its own repeatable randomness.
+inline uint32_t seedOf(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+    return h;
+}
 
 }  // namespace artkit

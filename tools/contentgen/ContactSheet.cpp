@@ -33,6 +33,13 @@ artkit::TextStyle labelStyle(double size, bool bold) {
     return style;
 }
 
+std::string labelOf(const ImageAsset& image) {
+    std::string text = image.item + "  " + std::to_string(image.raster.width) + "x" + std::to_string(image.raster.height);
+    if (image.columns * image.rows > 1)
+        text += "  " + std::to_string(image.columns) + "x" + std::to_string(image.rows) + " frames";
+    return text;
+}
+
 void chequer(cairo_t* cr, int x, int y, int w, int h) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
@@ -57,8 +64,11 @@ artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, co
     std::vector<Heading> headings;
     int x = kMargin, y = kMargin + kHeadingHeight, shelf = 0;
     std::string group;
+    const artkit::TextStyle label = labelStyle(12, false);
+    artkit::Canvas probe(1, 1);
     for (const ImageAsset* image : images) {
-        const int w = std::max(image->raster.width, 160), h = image->raster.height + kLabelHeight;
+        const int labelWidth = int(artkit::measureText(probe.cr(), label, labelOf(*image)).advance);
+        const int w = std::max(image->raster.width, labelWidth), h = image->raster.height + kLabelHeight;
         if (image->group != group || x + w > width - kMargin) {
             y += shelf + (shelf ? kGap : 0);
             x = kMargin;
@@ -81,15 +91,11 @@ artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, co
     cairo_paint(cr);
     artkit::drawText(cr, labelStyle(24, true), title, kMargin, kMargin + 22);
     for (const Heading& h : headings) artkit::drawText(cr, labelStyle(20, true), h.text, kMargin, h.y + 28);
-    const artkit::TextStyle label = labelStyle(12, false);
     for (const Placement& p : placements) {
         const artkit::Raster& r = p.image->raster;
         chequer(cr, p.x, p.y, r.width, r.height);
         canvas.drawRaster(r, p.x, p.y);
-        std::string text = p.image->item + "  " + std::to_string(r.width) + "x" + std::to_string(r.height);
-        if (p.image->columns * p.image->rows > 1)
-            text += "  " + std::to_string(p.image->columns) + "x" + std::to_string(p.image->rows) + " frames";
-        artkit::drawText(cr, label, text, p.x, p.y + r.height + 17);
+        artkit::drawText(cr, label, labelOf(*p.image), p.x, p.y + r.height + 17);
     }
     return canvas.toRaster();
 }

@@ -4,9 +4,12 @@
 
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
+#include "tools/contentgen/ButtonArt.h"
 #include "tools/contentgen/ContactSheet.h"
+#include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/Recipes.h"
 
 namespace contentgen {
@@ -17,6 +20,9 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     JobRunner jobs;
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
+    addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
+    addButtonJobs(recipes.interface, sink, jobs);
+    addDialogJobs(recipes.interface, sink, jobs);
     jobs.run(options.threads);
 
     sink.writeManifest();
