@@ -17,13 +17,14 @@ std::runtime_error pngError(const char* what, const std::filesystem::path& path,
 
 }  // namespace
 
-void writePng(const Raster& raster, const std::filesystem::path& path) {
+void writePng(const Raster& raster, const std::filesystem::path& path, bool fast) {
     if (raster.empty()) throw std::runtime_error("empty image for " + path.string());
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     image.width = png_uint_32(raster.width);
     image.height = png_uint_32(raster.height);
+    if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
     int ok;
     if (raster.opaque()) {
         // Dropping the alpha channel keeps big backgrounds small; the decoder adds alpha 255 back.

@@ -9,8 +9,9 @@
 
 namespace artkit {
 
-// Writes an 8-bit RGBA PNG, or RGB when every pixel is opaque. Throws std::runtime_error on failure.
-void writePng(const Raster& raster, const std::filesystem::path& path);
+// Writes an 8-bit RGBA PNG, or RGB when every pixel is opaque. `fast` trades file size for speed,
+// for big review pictures. Throws std::runtime_error on failure.
+void writePng(const Raster& raster, const std::filesystem::path& path, bool fast = false);
 
 // Reads a PNG into straight 0xAARRGGBB pixels exactly as the game decodes it (opaque files get
 // alpha 255). Throws std::runtime_error on failure.

@@ -41,16 +41,23 @@ std::string labelOf(const ImageAsset& image) {
 }
 
 void chequer(cairo_t* cr, int x, int y, int w, int h) {
+    // One 16 x 16 tile repeated, which is much faster than a rectangle per square.
+    cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 16, 16);
+    cairo_t* t = cairo_create(tile);
+    cairo_set_source_rgb(t, 0.42, 0.42, 0.46);
+    cairo_paint(t);
+    cairo_set_source_rgb(t, 0.55, 0.55, 0.6);
+    cairo_rectangle(t, 0, 0, 8, 8);
+    cairo_rectangle(t, 8, 8, 8, 8);
+    cairo_fill(t);
+    cairo_destroy(t);
     cairo_save(cr);
+    cairo_set_source_surface(cr, tile, x, y);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
     cairo_rectangle(cr, x, y, w, h);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.42, 0.42, 0.46);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0.55, 0.55, 0.6);
-    for (int cy = y; cy < y + h; cy += 8)
-        for (int cx = x + ((cy - y) / 8 % 2) * 8; cx < x + w; cx += 16) cairo_rectangle(cr, cx, cy, 8, 8);
     cairo_fill(cr);
     cairo_restore(cr);
+    cairo_surface_destroy(tile);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/contentgen/Generator.h"
 
+#include <algorithm>
 #include <map>
 
 #include "tools/artkit/PngFile.h"
@@ -9,6 +10,7 @@
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/Recipes.h"
 
@@ -18,6 +20,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     const Recipes recipes = Recipes::load(options.content);
     AssetSink sink(options.out);
     JobRunner jobs;
+    // The biggest pictures first, so that no thread is left with a long job at the end.
+    addLandscapeJobs(recipes.areas, sink, jobs);
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
@@ -27,18 +31,23 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
 
     sink.writeManifest();
     const std::vector<const ImageAsset*> images = sink.images();
-    artkit::writePng(drawContactSheet(images, "Tumbelo IV content"), options.out / "contact-sheet.png");
+    JobRunner sheets;
+    sheets.add("contact sheet", [&] {
+        artkit::writePng(drawContactSheet(images, "Tumbelo IV content"), options.out / "contact-sheet.png", true);
+    });
+    std::map<std::string, std::vector<const ImageAsset*>> groups;
     if (options.reviewSheets) {
-        std::map<std::string, std::vector<const ImageAsset*>> groups;
         for (const ImageAsset* image : images) groups[image->group].push_back(image);
         std::filesystem::create_directories(options.out / "review");
-        for (const auto& [group, members] : groups) {
-            std::string file = group;
-            for (char& c : file)
-                if (c == ' ') c = '-';
-            artkit::writePng(drawContactSheet(members, group), options.out / "review" / (file + ".png"));
-        }
     }
+    for (const auto& [group, members] : groups) {
+        sheets.add("review sheet " + group, [&options, &group, &members] {
+            std::string file = group;
+            std::replace(file.begin(), file.end(), ' ', '-');
+            artkit::writePng(drawContactSheet(members, group), options.out / "review" / (file + ".png"), true);
+        });
+    }
+    sheets.run(options.threads);
     return sink.manifest();
 }
 
