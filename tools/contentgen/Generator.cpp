@@ -12,6 +12,7 @@
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
+#include "tools/contentgen/WorldMapArt.h"
 #include "tools/contentgen/Recipes.h"
 
 namespace contentgen {
@@ -22,6 +23,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     JobRunner jobs;
     // The biggest pictures first, so that no thread is left with a long job at the end.
     addLandscapeJobs(recipes.areas, sink, jobs);
+    addWorldMapJobs(recipes.areas, sink, jobs);
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
