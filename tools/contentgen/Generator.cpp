@@ -14,6 +14,7 @@
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 #include "tools/contentgen/Recipes.h"
+#include "tools/contentgen/SoundEffects.h"
 
 namespace contentgen {
 
@@ -29,6 +30,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
     addButtonJobs(recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
+    addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 
     sink.writeManifest();

@@ -7,6 +7,7 @@
 
 #include "tools/artkit/Blur.h"
 #include "tools/artkit/Canvas.h"
+#include "tools/artkit/LayerLine.h"
 #include "tools/artkit/Noise.h"
 #include "tools/artkit/Rng.h"
 #include "tools/artkit/Shapes.h"
@@ -21,70 +22,6 @@ namespace {
 
 const Colour kWhite{1, 1, 1, 1};
 const Colour kBlack{0, 0, 0, 1};
-
-// The key=value words of one layer line, read with the scene's file and line in every error.
-class LayerArgs {
-public:
-    LayerArgs(const artkit::RecipeSection& scene, const artkit::RecipeEntry& entry) : scene_(scene), entry_(entry) {
-        for (const auto& [key, value] : artkit::splitAssignments(entry.value)) {
-            if (type_.empty() && value.empty())
-                type_ = key;
-            else
-                values_[key] = value;
-        }
-        if (type_.empty()) fail("a layer starts with its type");
-    }
-
-    const std::string& type() const { return type_; }
-    bool has(const std::string& key) const { return values_.count(key) != 0; }
-
-    double number(const std::string& key) const {
-        const std::string& v = required(key);
-        char* end = nullptr;
-        const double d = std::strtod(v.c_str(), &end);
-        if (v.empty() || *end != '\0') fail(key + " is not a number: " + v);
-        return d;
-    }
-    double number(const std::string& key, double fallback) const { return has(key) ? number(key) : fallback; }
-    int count(const std::string& key = "count") const { return int(number(key)); }
-    uint32_t seed() const { return uint32_t(number("seed", 1)); }
-
-    Colour colour(const std::string& key) const {
-        try {
-            return Colour::parse(required(key));
-        } catch (const std::invalid_argument&) {
-            fail(key + " is not a colour: " + required(key));
-        }
-    }
-    Colour colour(const std::string& key, const Colour& fallback) const { return has(key) ? colour(key) : fallback; }
-    std::vector<Colour> colours(const std::string& key) const {
-        std::vector<Colour> list;
-        for (const std::string& word : artkit::splitWords(required(key))) {
-            try {
-                list.push_back(Colour::parse(word));
-            } catch (const std::invalid_argument&) {
-                fail(key + " holds a word that is not a colour: " + word);
-            }
-        }
-        if (list.empty()) fail(key + " names no colour");
-        return list;
-    }
-    std::string text(const std::string& key) const { return required(key); }
-
-    [[noreturn]] void fail(const std::string& message) const { scene_.fail(&entry_, message); }
-
-private:
-    const std::string& required(const std::string& key) const {
-        const auto found = values_.find(key);
-        if (found == values_.end()) fail(type_ + " needs " + key + "=");
-        return found->second;
-    }
-
-    const artkit::RecipeSection& scene_;
-    const artkit::RecipeEntry& entry_;
-    std::string type_;
-    std::map<std::string, std::string> values_;
-};
 
 void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
                  std::initializer_list<std::pair<double, Colour>> stops) {
@@ -119,8 +56,8 @@ public:
 
     double grain() const { return grain_; }
 
-    void paint(const LayerArgs& a) {
-        static const std::map<std::string, void (ScenePainter::*)(const LayerArgs&)> kPainters = {
+    void paint(const artkit::LayerLine& a) {
+        static const std::map<std::string, void (ScenePainter::*)(const artkit::LayerLine&)> kPainters = {
             {"sky", &ScenePainter::sky},           {"glow", &ScenePainter::glow},
             {"sun", &ScenePainter::sun},           {"stars", &ScenePainter::stars},
             {"clouds", &ScenePainter::clouds},     {"ridge", &ScenePainter::ridge},
@@ -150,20 +87,20 @@ private:
     double X(double share) const { return share * w_; }
     double Y(double share) const { return share * h_; }
 
-    void sky(const LayerArgs& a) {
+    void sky(const artkit::LayerLine& a) {
         const double until = Y(a.number("until", 1));
         linearStops(cr_, 0, 0, 0, until, {{0, a.colour("top")}, {1, a.colour("bottom")}});
         cairo_paint(cr_);
     }
 
-    void glow(const LayerArgs& a) {
+    void glow(const artkit::LayerLine& a) {
         const double x = X(a.number("x")), y = Y(a.number("y")), r = a.number("r");
         const Colour c = a.colour("colour");
         radialStops(cr_, x, y, r, {{0, c}, {0.4, c.withAlpha(c.a * 0.45)}, {1, c.withAlpha(0)}});
         cairo_paint(cr_);
     }
 
-    void sun(const LayerArgs& a) {
+    void sun(const artkit::LayerLine& a) {
         const double x = X(a.number("x")), y = Y(a.number("y")), r = a.number("r");
         const Colour c = a.colour("colour"), halo = a.colour("glow", c.withAlpha(0.5));
         radialStops(cr_, x, y, r * 5, {{0, halo}, {0.25, halo.withAlpha(halo.a * 0.35)}, {1, halo.withAlpha(0)}});
@@ -173,7 +110,7 @@ private:
         cairo_fill(cr_);
     }
 
-    void stars(const LayerArgs& a) {
+    void stars(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const double until = Y(a.number("until", 0.5));
         for (int i = 0; i < a.count(); ++i) {
@@ -212,7 +149,7 @@ private:
         cairo_paint(cr_);
     }
 
-    void clouds(const LayerArgs& a) {
+    void clouds(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour light = a.colour("colour"), shade = a.colour("shade", light.darker(0.25));
         const double scale = a.number("scale", 1);
@@ -222,7 +159,7 @@ private:
         }
     }
 
-    std::vector<double> profile(const LayerArgs& a) const {
+    std::vector<double> profile(const artkit::LayerLine& a) const {
         const artkit::Noise noise(a.seed());
         const double base = Y(a.number("y")), amp = a.number("amp"), scale = a.number("scale");
         const int octaves = 2 + int(a.number("rough", 0.5) * 5);
@@ -239,7 +176,7 @@ private:
         cairo_close_path(cr_);
     }
 
-    void speckle(const LayerArgs& a, const Colour& base, double top, int count) {
+    void speckle(const artkit::LayerLine& a, const Colour& base, double top, int count) {
         artkit::Rng rng(a.seed() * 7 + 3);
         for (int i = 0; i < count; ++i) {
             const double x = rng.range(0, w_), y = rng.range(top, h_);
@@ -254,7 +191,7 @@ private:
     }
 
     // Broad light and dark patches, so that no stretch of land is one flat colour.
-    void mottle(const LayerArgs& a, const Colour& base, double top) {
+    void mottle(const artkit::LayerLine& a, const Colour& base, double top) {
         artkit::Rng rng(a.seed() * 13 + 1);
         const int count = int(w_ * (h_ - top) / 6000) + 4;
         for (int i = 0; i < count; ++i) {
@@ -271,7 +208,7 @@ private:
     }
 
     // Blades of grass along and below the ridge line.
-    void tufts(const LayerArgs& a, const Colour& base, const std::vector<double>& ys, int count) {
+    void tufts(const artkit::LayerLine& a, const Colour& base, const std::vector<double>& ys, int count) {
         artkit::Rng rng(a.seed() * 17 + 5);
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         for (int i = 0; i < count; ++i) {
@@ -289,7 +226,7 @@ private:
         }
     }
 
-    void ridge(const LayerArgs& a) {
+    void ridge(const artkit::LayerLine& a) {
         const std::vector<double> ys = profile(a);
         const double top = *std::min_element(ys.begin(), ys.end());
         const Colour colour = a.colour("colour"), topColour = a.colour("top", colour.lighter(0.15));
@@ -328,7 +265,7 @@ private:
         ground_.y = ys;
     }
 
-    void strata(const LayerArgs& a) {
+    void strata(const artkit::LayerLine& a) {
         const std::vector<Colour> colours = a.colours("colours");
         const artkit::Noise noise(a.seed());
         const double from = Y(a.number("from")), to = Y(a.number("to"));
@@ -356,7 +293,7 @@ private:
         }
     }
 
-    void water(const LayerArgs& a) {
+    void water(const artkit::LayerLine& a) {
         const double y = Y(a.number("y")), depth = Y(a.number("depth"));
         const Colour c = a.colour("colour"), deep = a.colour("deep", c.darker(0.35));
         cairo_rectangle(cr_, 0, y, w_, depth);
@@ -401,7 +338,7 @@ private:
         cairo_new_path(cr_);
     }
 
-    void trees(const LayerArgs& a) {
+    void trees(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const std::string kind = a.text("kind");
         if (kind != "round" && kind != "pine" && kind != "palm" && kind != "snowpine") a.fail("unknown tree kind " + kind);
@@ -485,7 +422,7 @@ private:
         }
     }
 
-    void flowers(const LayerArgs& a) {
+    void flowers(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const std::vector<Colour> colours = a.colours("colours");
         for (const auto& [x, y] : spots(a.count(), a.number("depth", 60), rng)) {
@@ -503,7 +440,7 @@ private:
         }
     }
 
-    void rocks(const LayerArgs& a) {
+    void rocks(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (const auto& [x, y] : spots(a.count(), a.number("depth", 40), rng)) {
@@ -518,7 +455,7 @@ private:
         }
     }
 
-    void windmills(const LayerArgs& a) {
+    void windmills(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (const auto& [x, y] : spots(a.count(), 10, rng)) {
@@ -556,7 +493,7 @@ private:
         }
     }
 
-    void pyramids(const LayerArgs& a) {
+    void pyramids(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (const auto& [x, y] : spots(a.count(), 6, rng)) {
@@ -585,7 +522,7 @@ private:
         }
     }
 
-    void islands(const LayerArgs& a) {
+    void islands(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour rock = a.colour("colour"), grass = a.colour("top");
         for (int i = 0; i < a.count(); ++i) {
@@ -620,7 +557,7 @@ private:
         }
     }
 
-    void rays(const LayerArgs& a) {
+    void rays(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i) {
@@ -635,7 +572,7 @@ private:
         }
     }
 
-    void seaweed(const LayerArgs& a) {
+    void seaweed(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (const auto& [x, y] : spots(a.count(), 30, rng)) {
@@ -669,7 +606,7 @@ private:
                    c.lighter(0.08), rng);
     }
 
-    void coral(const LayerArgs& a) {
+    void coral(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const std::vector<Colour> colours = a.colours("colours");
         for (const auto& [x, y] : spots(a.count(), 30, rng)) {
@@ -678,7 +615,7 @@ private:
         }
     }
 
-    void bubbles(const LayerArgs& a) {
+    void bubbles(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i) {
@@ -695,7 +632,7 @@ private:
         }
     }
 
-    void walls(const LayerArgs& a) {
+    void walls(const artkit::LayerLine& a) {
         const artkit::Noise noise(a.seed());
         const Colour c = a.colour("colour");
         const double depth = a.number("depth", 0.12) * w_;
@@ -720,7 +657,7 @@ private:
         }
     }
 
-    void drips(const LayerArgs& a) {
+    void drips(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i) {
@@ -758,7 +695,7 @@ private:
         cairo_restore(cr_);
     }
 
-    void crystals(const LayerArgs& a) {
+    void crystals(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const std::vector<Colour> colours = a.colours("colours");
         for (int i = 0; i < a.count(); ++i) {
@@ -780,7 +717,7 @@ private:
         }
     }
 
-    void lanterns(const LayerArgs& a) {
+    void lanterns(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i)
@@ -814,7 +751,7 @@ private:
     }
 
     // Mine galleries across the rock: a dark passage with rails, timber props and lanterns.
-    void tunnels(const LayerArgs& a) {
+    void tunnels(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const artkit::Noise noise(a.seed());
         const Colour wood = a.colour("colour"), light = a.colour("light", Colour{1, 0.7, 0.3, 1});
@@ -855,7 +792,7 @@ private:
     }
 
     // Rock shelves growing from the cave walls; crystals grow on them and drips hang below.
-    void ledges(const LayerArgs& a) {
+    void ledges(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i) {
@@ -885,7 +822,7 @@ private:
         }
     }
 
-    void cracks(const LayerArgs& a) {
+    void cracks(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (int i = 0; i < a.count(); ++i) {
@@ -906,7 +843,7 @@ private:
         }
     }
 
-    void ruins(const LayerArgs& a) {
+    void ruins(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const Colour c = a.colour("colour");
         for (const auto& [x, y] : spots(a.count(), 12, rng)) {
@@ -935,7 +872,7 @@ private:
         }
     }
 
-    void castle(const LayerArgs& a) {
+    void castle(const artkit::LayerLine& a) {
         const double x = X(a.number("x")), y = Y(a.number("y")), s = a.number("size");
         const Colour c = a.colour("colour"), windows = a.colour("windows", Colour{1, 0.85, 0.4, 1});
         auto tower = [&](double cx, double width, double height, double roof) {
@@ -989,7 +926,7 @@ private:
         }
     }
 
-    void snow(const LayerArgs& a) {
+    void snow(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         for (int i = 0; i < a.count(); ++i) {
             const double x = rng.range(0, w_), y = Y(rng.range(a.number("from", 0), a.number("to", 1)));
@@ -999,7 +936,7 @@ private:
         }
     }
 
-    void mist(const LayerArgs& a) {
+    void mist(const artkit::LayerLine& a) {
         const double y = Y(a.number("y")), height = Y(a.number("height"));
         const Colour c = a.colour("colour");
         cairo_rectangle(cr_, 0, y - height / 2, w_, height);
@@ -1007,7 +944,7 @@ private:
         cairo_fill(cr_);
     }
 
-    void vignette(const LayerArgs& a) {
+    void vignette(const artkit::LayerLine& a) {
         const double r = std::hypot(w_, h_) / 2;
         cairo_pattern_t* p = cairo_pattern_create_radial(w_ / 2.0, h_ / 2.0, r * 0.55, w_ / 2.0, h_ / 2.0, r);
         kBlack.withAlpha(0).addStop(p, 0);
@@ -1017,7 +954,7 @@ private:
         cairo_pattern_destroy(p);
     }
 
-    void setGrain(const LayerArgs& a) { grain_ = a.number("amount"); }
+    void setGrain(const artkit::LayerLine& a) { grain_ = a.number("amount"); }
 
     struct Ledge {
         double x0, x1, top, under;
@@ -1047,7 +984,7 @@ artkit::Raster paintScene(const artkit::RecipeSection& scene) {
     artkit::Canvas canvas(width, height);
     ScenePainter painter(canvas.cr(), width, height);
     for (const artkit::RecipeEntry& entry : scene.entries)
-        if (entry.key == "layer") painter.paint(LayerArgs(scene, entry));
+        if (entry.key == "layer") painter.paint(artkit::LayerLine(scene, entry));
     artkit::Raster raster = canvas.toRaster();
     // Backgrounds are opaque: whatever a scene leaves clear becomes its darkest layer's black.
     for (uint32_t& p : raster.pixels) p |= 0xFF000000u;
