@@ -12,6 +12,7 @@
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
+#include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/WorldMapArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SoundEffects.h"
@@ -22,7 +23,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     const Recipes recipes = Recipes::load(options.content);
     AssetSink sink(options.out);
     JobRunner jobs;
-    // The biggest pictures first, so that no thread is left with a long job at the end.
+    // The longest jobs first, so that no thread is left with a long one at the end.
+    addMusicJobs(recipes.music, sink, jobs);
     addLandscapeJobs(recipes.areas, sink, jobs);
     addWorldMapJobs(recipes.areas, sink, jobs);
     addBlockJobs(recipes.blocks, sink, jobs);

@@ -28,7 +28,7 @@ double Oscillator::next(double hz, double rate) {
     const double dt = std::min(0.5, hz / rate);
     double v = 0;
     switch (wave_) {
-        case Wave::Sine: v = std::sin(2 * M_PI * phase_); break;
+        case Wave::Sine: v = sine(phase_); break;
         case Wave::Triangle: v = 1 - 4 * std::abs(phase_ - 0.5); break;
         case Wave::Saw: v = 2 * phase_ - 1 - blep(phase_, dt); break;
         case Wave::Square:
@@ -62,7 +62,11 @@ double Envelope::at(double t, double gate) const {
 }
 
 double Filter::process(double in, double cutoffHz, double rate) {
-    const double f = 2 * std::sin(M_PI * std::min(cutoffHz, rate * 0.2) / (2 * rate));
+    if (cutoffHz != cutoff_) {
+        cutoff_ = cutoffHz;
+        coefficient_ = 2 * std::sin(M_PI * std::min(cutoffHz, rate * 0.2) / (2 * rate));
+    }
+    const double f = coefficient_;
     double out = 0;
     for (int pass = 0; pass < 2; ++pass) {
         low_ += f * band_;
@@ -104,13 +108,13 @@ void Reverb::process(StereoBuffer& buffer, double mix) {
                 const float y = c.line[c.at];
                 c.store = y * (1 - damping_) + c.store * damping_;
                 c.line[c.at] = input + c.store * feedback_;
-                c.at = (c.at + 1) % c.line.size();
+                if (++c.at == c.line.size()) c.at = 0;
                 out += y;
             }
             for (AllPass& a : allPasses_[side]) {
                 const float y = a.line[a.at];
                 a.line[a.at] = out + y * 0.5f;
-                a.at = (a.at + 1) % a.line.size();
+                if (++a.at == a.line.size()) a.at = 0;
                 out = y - out;
             }
             buffer.samples[i * 2 + size_t(side)] += float(out * mix);

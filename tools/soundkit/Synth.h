@@ -11,6 +11,18 @@ namespace soundkit {
 
 enum class Wave { Sine, Triangle, Saw, Square, Pulse, Noise };
 
+// sin(2 pi x) for any x, by a polynomial on the reduced quarter wave: the synthesis calls it for
+// every sample of every voice, and the library's sine is several times slower. Error below 1e-6.
+inline double sine(double x) {
+    x -= double(long(x));
+    if (x < 0) x += 1;
+    // Fold onto -0.25 .. 0.25, where the odd polynomial is accurate.
+    double t = x < 0.25 ? x : x < 0.75 ? 0.5 - x : x - 1;
+    const double u = t * 6.283185307179586;
+    const double u2 = u * u;
+    return u * (1 + u2 * (-1.0 / 6 + u2 * (1.0 / 120 + u2 * (-1.0 / 5040 + u2 * (1.0 / 362880 - u2 / 39916800))))));
+}
+
 // A note number (MIDI: 60 is middle C, 69 is A 440) as a frequency in Hz.
 double noteFrequency(double note);
 
@@ -47,6 +59,7 @@ private:
     Mode mode_;
     double damping_;
     double low_ = 0, band_ = 0;
+    double cutoff_ = -1, coefficient_ = 0;  // the last cutoff and its coefficient, which cost a sine
 };
 
 // Two interleaved channels.

@@ -134,3 +134,7 @@ TEST(Synth, reverbAndEchoLeaveASilentBufferSilent) {
     EXPECT_LT(e.at(e.end(1), 1), 0.01);
     EXPECT_NEAR(noteFrequency(69), 440.0, 1e-9);
 }
+
+TEST(Synth, fastSineMatchesTheLibrary) {
+    for (double x = -3; x < 3; x += 0.0137) EXPECT_NEAR(sine(x), std::sin(2 * M_PI * x), 1e-6) << x;
+}
