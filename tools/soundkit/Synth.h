@@ -20,7 +20,7 @@ inline double sine(double x) {
     double t = x < 0.25 ? x : x < 0.75 ? 0.5 - x : x - 1;
     const double u = t * 6.283185307179586;
     const double u2 = u * u;
-    return u * (1 + u2 * (-1.0 / 6 + u2 * (1.0 / 120 + u2 * (-1.0 / 5040 + u2 * (1.0 / 362880 - u2 / 39916800))))));
+    return u * (1 + u2 * (-1.0 / 6 + u2 * (1.0 / 120 + u2 * (-1.0 / 5040 + u2 * (1.0 / 362880 - u2 / 39916800)))));
 }
 
 // A note number (MIDI: 60 is middle C, 69 is A 440) as a frequency in Hz.
