@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
@@ -19,8 +20,23 @@
 
 namespace contentgen {
 
+namespace {
+
+// Starts from an empty folder, so that an asset dropped from the recipes does not linger. Only a
+// folder that is empty or holds an earlier run's manifest is cleared.
+void prepareFolder(const std::filesystem::path& out) {
+    if (!std::filesystem::exists(out)) return;
+    if (!std::filesystem::is_directory(out) ||
+        (!std::filesystem::is_empty(out) && !std::filesystem::exists(out / "manifest.txt")))
+        throw std::runtime_error(out.string() + " is not an output folder of the generator; not clearing it");
+    for (const auto& entry : std::filesystem::directory_iterator(out)) std::filesystem::remove_all(entry.path());
+}
+
+}  // namespace
+
 std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     const Recipes recipes = Recipes::load(options.content);
+    prepareFolder(options.out);
     AssetSink sink(options.out);
     JobRunner jobs;
     // The longest jobs first, so that no thread is left with a long one at the end.

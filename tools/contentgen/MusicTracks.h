@@ -13,7 +13,7 @@ namespace contentgen {
 class AssetSink;
 class JobRunner;
 
-constexpr int kMusicRate = 44100;
+constexpr int kMusicRate = 32000;  // the game mixes at 22050 Hz; more would be wasted
 
 // The interleaved stereo samples of one loop of the piece. Everything that rings past the loop's end
 // (note tails, the room) is heard again at its start, as it is when the stream repeats.
