@@ -39,14 +39,17 @@ void blurSurface(cairo_surface_t* surface, double radius) {
     std::vector<int> line;
     for (int pass = 0; pass < 3; ++pass) {
         for (int c = 0; c < channels; ++c) {
-            for (int y = 0; y < height; ++y) boxPass(data + size_t(y) * size_t(stride) + size_t(c), width, channels, r, line);
-            for (int x = 0; x < width; ++x) boxPass(data + size_t(x) * size_t(channels) + size_t(c), height, stride, r, line);
+            for (int y = 0; y < height; ++y)
+                boxPass(data + size_t(y) * size_t(stride) + size_t(c), width, channels, r, line);
+            for (int x = 0; x < width; ++x)
+                boxPass(data + size_t(x) * size_t(channels) + size_t(c), height, stride, r, line);
         }
     }
     cairo_surface_mark_dirty(surface);
 }
 
-void paintSoftShadow(cairo_t* cr, const Colour& colour, double dx, double dy, double blur, double strokeWidth) {
+void paintSoftShadow(cairo_t* cr, const Colour& colour, double dx, double dy, double blur,
+                     double strokeWidth) {
     double x0, y0, x1, y1;
     if (strokeWidth > 0) {
         cairo_save(cr);

@@ -13,6 +13,7 @@ void blurSurface(cairo_surface_t* surface, double radius);
 // Paints a blurred copy of the current path, filled (and stroked with strokeWidth when above 0), in
 // the colour, moved by (dx, dy) device pixels. The path stays as it was. The transformation may
 // translate and scale but not rotate.
-void paintSoftShadow(cairo_t* cr, const Colour& colour, double dx, double dy, double blur, double strokeWidth = 0);
+void paintSoftShadow(cairo_t* cr, const Colour& colour, double dx, double dy, double blur,
+                     double strokeWidth = 0);
 
 }  // namespace artkit

@@ -5,7 +5,9 @@
 namespace artkit {
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
+    : width_(width),
+      height_(height),
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         throw std::runtime_error("cannot make a drawing surface");
@@ -18,7 +20,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-Raster Canvas::toRaster() const { return rasterFromSurface(surface_); }
+Raster Canvas::toRaster() const {
+    return rasterFromSurface(surface_);
+}
 
 void Canvas::drawRaster(const Raster& raster, double x, double y, double opacity) {
     cairo_surface_t* source = surfaceFromRaster(raster);

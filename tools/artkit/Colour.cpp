@@ -27,7 +27,9 @@ double hueToChannel(double p, double q, double t) {
     return p;
 }
 
-double linear(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+double linear(double c) {
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ Colour Colour::fromHsl(double hue, double s, double l, double alpha) {
     if (s == 0) return {l, l, l, alpha};
     const double q = l < 0.5 ? l * (1 + s) : l + s - l * s;
     const double p = 2 * l - q;
-    return {hueToChannel(p, q, hue + 1.0 / 3), hueToChannel(p, q, hue), hueToChannel(p, q, hue - 1.0 / 3), alpha};
+    return {hueToChannel(p, q, hue + 1.0 / 3), hueToChannel(p, q, hue), hueToChannel(p, q, hue - 1.0 / 3),
+            alpha};
 }
 
 void Colour::toHsl(double& hue, double& s, double& l) const {
@@ -68,8 +71,12 @@ void Colour::toHsl(double& hue, double& s, double& l) const {
     hue *= 60;
 }
 
-Colour Colour::lighter(double amount) const { return mix(*this, Colour{1, 1, 1, a}, amount); }
-Colour Colour::darker(double amount) const { return mix(*this, Colour{0, 0, 0, a}, amount); }
+Colour Colour::lighter(double amount) const {
+    return mix(*this, Colour{1, 1, 1, a}, amount);
+}
+Colour Colour::darker(double amount) const {
+    return mix(*this, Colour{0, 0, 0, a}, amount);
+}
 
 Colour Colour::saturated(double factor) const {
     double h, s, l;
@@ -83,7 +90,9 @@ Colour Colour::hueShifted(double degrees) const {
     return fromHsl(h + degrees, s, l, a);
 }
 
-double Colour::luminance() const { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b); }
+double Colour::luminance() const {
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
 
 uint32_t Colour::toArgb() const {
     auto byte = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };

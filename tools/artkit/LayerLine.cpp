@@ -4,7 +4,8 @@
 
 namespace artkit {
 
-LayerLine::LayerLine(const RecipeSection& section, const RecipeEntry& entry) : section_(section), entry_(entry) {
+LayerLine::LayerLine(const RecipeSection& section, const RecipeEntry& entry)
+    : section_(section), entry_(entry) {
     for (const auto& [key, value] : splitAssignments(entry.value)) {
         if (type_.empty() && value.empty())
             type_ = key;

@@ -26,7 +26,9 @@ public:
     uint32_t seed() const { return uint32_t(number("seed", 1)); }
     std::vector<double> numbers(const std::string& key) const;  // comma separated
     Colour colour(const std::string& key) const;
-    Colour colour(const std::string& key, const Colour& fallback) const { return has(key) ? colour(key) : fallback; }
+    Colour colour(const std::string& key, const Colour& fallback) const {
+        return has(key) ? colour(key) : fallback;
+    }
     std::vector<Colour> colours(const std::string& key) const;  // comma separated, at least one
     std::string text(const std::string& key) const { return required(key); }
     std::string text(const std::string& key, const std::string& fallback) const {

@@ -6,9 +6,13 @@ namespace artkit {
 
 namespace {
 
-double smooth(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+double smooth(double t) {
+    return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
-int wrap(int v, int period) { return ((v % period) + period) % period; }
+int wrap(int v, int period) {
+    return ((v % period) + period) % period;
+}
 
 }  // namespace
 

@@ -47,8 +47,11 @@ void writePng(const Raster& raster, const std::filesystem::path& path, bool fast
 namespace {
 
 // The reader reports a failure through its return value, not on stderr.
-void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void quietWarning(png_structp, png_const_charp) {}
+void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+void quietWarning(png_structp, png_const_charp) {
+}
 
 // Decodes the way the game's loader does (16-bit samples cut, palettes and grey expanded, colour as
 // blue-green-red), so what the tests see is what the game sees. Only plain data lives across the
@@ -78,10 +81,18 @@ const char* decodeLikeTheGame(FILE* file, std::vector<uint32_t>& pixels, int& wi
             const png_bytep s = row + size_t(x) * size_t(channels);
             uint32_t& p = pixels[size_t(y) * size_t(width) + size_t(x)];
             switch (channels) {
-                case 1: p = argb(255, s[0], s[0], s[0]); break;
-                case 2: p = argb(s[1], s[0], s[0], s[0]); break;
-                case 3: p = argb(255, s[2], s[1], s[0]); break;
-                default: p = argb(s[3], s[2], s[1], s[0]); break;
+                case 1:
+                    p = argb(255, s[0], s[0], s[0]);
+                    break;
+                case 2:
+                    p = argb(s[1], s[0], s[0], s[0]);
+                    break;
+                case 3:
+                    p = argb(255, s[2], s[1], s[0]);
+                    break;
+                default:
+                    p = argb(s[3], s[2], s[1], s[0]);
+                    break;
             }
         }
     }

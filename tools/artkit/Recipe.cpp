@@ -25,7 +25,8 @@ std::string withoutComment(const std::string& line) {
 }
 
 std::string unquote(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.substr(1, value.size() - 2);
     return value;
 }
 
@@ -100,7 +101,9 @@ Colour RecipeSection::colour(const std::string& key, const Colour& fallback) con
     return has(key) ? colour(key) : fallback;
 }
 
-std::vector<std::string> RecipeSection::list(const std::string& key) const { return splitWords(text(key)); }
+std::vector<std::string> RecipeSection::list(const std::string& key) const {
+    return splitWords(text(key));
+}
 
 std::vector<double> RecipeSection::numbers(const std::string& key) const {
     std::vector<double> values;
@@ -142,7 +145,8 @@ Recipe Recipe::parse(const std::string& text, const std::string& fileName) {
         const std::string line = trim(withoutComment(raw));
         if (line.empty()) continue;
         if (line.front() == '[') {
-            if (line.back() != ']') throw RecipeError(fileName + ":" + std::to_string(lineNumber) + ": unclosed [");
+            if (line.back() != ']')
+                throw RecipeError(fileName + ":" + std::to_string(lineNumber) + ": unclosed [");
             RecipeSection section;
             section.file = fileName;
             section.line = lineNumber;
@@ -150,7 +154,8 @@ Recipe Recipe::parse(const std::string& text, const std::string& fileName) {
             const size_t blank = header.find_first_of(" \t");
             section.kind = header.substr(0, blank);
             if (blank != std::string::npos) section.name = trim(header.substr(blank));
-            if (section.kind.empty()) throw RecipeError(fileName + ":" + std::to_string(lineNumber) + ": empty []");
+            if (section.kind.empty())
+                throw RecipeError(fileName + ":" + std::to_string(lineNumber) + ": empty []");
             recipe.sections.push_back(std::move(section));
             continue;
         }
@@ -197,7 +202,9 @@ std::vector<std::string> split(const std::string& text, bool atCommas) {
 
 }  // namespace
 
-std::vector<std::string> splitWords(const std::string& text) { return split(text, true); }
+std::vector<std::string> splitWords(const std::string& text) {
+    return split(text, true);
+}
 
 std::vector<std::pair<std::string, std::string>> splitAssignments(const std::string& text) {
     std::vector<std::pair<std::string, std::string>> pairs;

@@ -80,13 +80,15 @@ void drawText(cairo_t* cr, const TextStyle& style, const std::string& utf8, doub
     if (style.glow > 0 && style.glowColour.a > 0)
         paintSoftShadow(cr, style.glowColour, 0, 0, style.glow, strokeWidth);
     if (style.shadowColour.a > 0)
-        paintSoftShadow(cr, style.shadowColour, style.shadowDx, style.shadowDy, style.shadowBlur, strokeWidth);
+        paintSoftShadow(cr, style.shadowColour, style.shadowDx, style.shadowDy, style.shadowBlur,
+                        strokeWidth);
     if (style.outline > 0) {
         style.outlineColour.use(cr);
         cairo_set_line_width(cr, strokeWidth);
         cairo_stroke_preserve(cr);
     }
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, baseline - font.ascent * 0.8, 0, baseline + font.descent * 0.3);
+    cairo_pattern_t* fill =
+        cairo_pattern_create_linear(0, baseline - font.ascent * 0.8, 0, baseline + font.descent * 0.3);
     style.fillTop.addStop(fill, 0);
     style.fillBottom.addStop(fill, 1);
     cairo_set_source(cr, fill);

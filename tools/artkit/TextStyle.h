@@ -38,9 +38,9 @@ struct TextStyle {
 };
 
 struct TextExtents {
-    double advance = 0;  // pen movement
+    double advance = 0;                // pen movement
     double inkLeft = 0, inkRight = 0;  // ink relative to the pen, effects excluded
-    double ascent = 0, descent = 0;  // of the font
+    double ascent = 0, descent = 0;    // of the font
 };
 
 TextExtents measureText(cairo_t* cr, const TextStyle& style, const std::string& utf8);

@@ -11,8 +11,8 @@ namespace contentgen {
 namespace {
 
 // The order of the contact sheet's sections.
-const std::vector<std::string> kGroupOrder = {"blocks", "fonts", "digits", "loading", "buttons",
-                                              "dialogs", "backdrops", "areas", "world map"};
+const std::vector<std::string> kGroupOrder = {"blocks",  "fonts",     "digits", "loading",  "buttons",
+                                              "dialogs", "backdrops", "areas",  "world map"};
 
 size_t groupRank(const std::string& group) {
     const auto found = std::find(kGroupOrder.begin(), kGroupOrder.end(), group);

@@ -88,9 +88,10 @@ private:
         if (c >= 0 && c < kColourBomb) {
             gem(cr, c, lit);
         } else if (c < kSuperBomb) {
-            bomb(cr, p_.colours[size_t(c - kColourBomb)], lit, [&](double cx, double cy, double r, Colour body) {
-                raisedSymbol(cr, p_.symbols[size_t(c - kColourBomb)], body, cx, cy, r * 1.15);
-            });
+            bomb(cr, p_.colours[size_t(c - kColourBomb)], lit,
+                 [&](double cx, double cy, double r, Colour body) {
+                     raisedSymbol(cr, p_.symbols[size_t(c - kColourBomb)], body, cx, cy, r * 1.15);
+                 });
         } else if (c == kSuperBomb) {
             superBomb(cr, lit);
         } else if (c == kHourglass) {
@@ -103,7 +104,8 @@ private:
             tile(cr, p_.slate, lit);
             swirl(cr, (c - kScramble) * M_PI / 8);
         } else if (c == kGravityBomb) {
-            bomb(cr, p_.gravity, lit, [&](double cx, double cy, double r, Colour) { chevrons(cr, cx, cy, r); });
+            bomb(cr, p_.gravity, lit,
+                 [&](double cx, double cy, double r, Colour) { chevrons(cr, cx, cy, r); });
         } else if (c == kUnbreakable) {
             steel(cr, lit);
         } else if (c == kTough) {
@@ -126,8 +128,7 @@ private:
         const double x = pad(), w = s_ - 2 * pad();
         cairo_save(cr);
         bodyPath(cr);
-        linearStops(cr, x, x, x + w, x + w,
-                    {{0, base.lighter(0.30)}, {0.5, base}, {1, base.darker(0.34)}});
+        linearStops(cr, x, x, x + w, x + w, {{0, base.lighter(0.30)}, {0.5, base}, {1, base.darker(0.34)}});
         cairo_fill_preserve(cr);
         cairo_clip(cr);
         radialStops(cr, x + w * 0.3, x + w * 0.25, x + w * 0.3, x + w * 0.25, w * 0.8,
@@ -136,7 +137,9 @@ private:
         // Bevel: a light rim on the lit edges and a dark one on the far edges.
         bodyPath(cr, 1.3 * u_);
         linearStops(cr, x, x, x + w, x + w,
-                    {{0, kWhite.withAlpha(0.65)}, {0.45, kWhite.withAlpha(0.05)}, {0.55, kBlack.withAlpha(0.0)},
+                    {{0, kWhite.withAlpha(0.65)},
+                     {0.45, kWhite.withAlpha(0.05)},
+                     {0.55, kBlack.withAlpha(0.0)},
                      {1, kBlack.withAlpha(0.38)}});
         cairo_set_line_width(cr, 1.6 * u_);
         cairo_stroke(cr);
@@ -172,7 +175,8 @@ private:
 
     // A symbol pressed into the surface: dark in the hollow, a light lip where the light strikes the
     // far wall.
-    void symbol(cairo_t* cr, const std::string& name, const Colour& base, double cx, double cy, double size) const {
+    void symbol(cairo_t* cr, const std::string& name, const Colour& base, double cx, double cy,
+                double size) const {
         const bool light = base.luminance() > 0.4;
         const Colour hollow = light ? base.darker(0.5) : base.darker(0.55);
         const Colour lip = base.lighter(0.6).withAlpha(0.85);
@@ -188,13 +192,15 @@ private:
     }
 
     // A symbol standing out of a round surface: light, with its shadow to the bottom right.
-    void raisedSymbol(cairo_t* cr, const std::string& name, const Colour& base, double cx, double cy, double size) const {
+    void raisedSymbol(cairo_t* cr, const std::string& name, const Colour& base, double cx, double cy,
+                      double size) const {
         cairo_save(cr);
         artkit::symbolPath(cr, name, cx + 0.9 * u_, cy + 0.9 * u_, size);
         base.darker(0.65).withAlpha(0.85).use(cr);
         cairo_fill(cr);
         artkit::symbolPath(cr, name, cx, cy, size);
-        linearStops(cr, 0, cy - size / 2, 0, cy + size / 2, {{0, base.lighter(0.85)}, {1, base.lighter(0.45)}});
+        linearStops(cr, 0, cy - size / 2, 0, cy + size / 2,
+                    {{0, base.lighter(0.85)}, {1, base.lighter(0.45)}});
         cairo_fill(cr);
         cairo_restore(cr);
     }
@@ -212,8 +218,9 @@ private:
 
     void sphere(cairo_t* cr, double cx, double cy, double r, const Colour& base) const {
         artkit::circlePath(cr, cx, cy, r);
-        radialStops(cr, cx - 0.38 * r, cy - 0.42 * r, cx, cy, r,
-                    {{0, base.lighter(0.62)}, {0.38, base}, {0.85, base.darker(0.45)}, {1, base.darker(0.62)}});
+        radialStops(
+            cr, cx - 0.38 * r, cy - 0.42 * r, cx, cy, r,
+            {{0, base.lighter(0.62)}, {0.38, base}, {0.85, base.darker(0.45)}, {1, base.darker(0.62)}});
         cairo_fill_preserve(cr);
         base.darker(0.7).withAlpha(0.9).use(cr);
         cairo_set_line_width(cr, std::max(0.6, 0.9 * u_));
@@ -234,7 +241,8 @@ private:
     double tipX() const { return s_ * 0.8; }
     double tipY() const { return s_ * 0.14; }
 
-    void bomb(cairo_t* cr, const Colour& base, bool lit, const std::function<void(double, double, double, Colour)>& emblem) const {
+    void bomb(cairo_t* cr, const Colour& base, bool lit,
+              const std::function<void(double, double, double, Colour)>& emblem) const {
         const double cx = s_ * 0.46, cy = s_ * 0.58, r = s_ * 0.34;
         const Colour body = lit ? litColour(base) : base;
         cairo_save(cr);
@@ -254,7 +262,8 @@ private:
         // Fuse from the cap to the tip.
         const double capX = cx + 0.55 * r, capY = cy - 0.78 * r;
         cairo_move_to(cr, capX + 0.08 * r, capY - 0.1 * r);
-        cairo_curve_to(cr, capX + 0.2 * r, capY - 0.5 * r, tipX() - 0.25 * s_, tipY() + 0.1 * s_, tipX(), tipY());
+        cairo_curve_to(cr, capX + 0.2 * r, capY - 0.5 * r, tipX() - 0.25 * s_, tipY() + 0.1 * s_, tipX(),
+                       tipY());
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         p_.fuse.darker(0.5).use(cr);
         cairo_set_line_width(cr, 2.6 * u_);
@@ -285,8 +294,8 @@ private:
             for (int i = 0; i < 6; ++i) {
                 const double a = -M_PI / 2 + i * M_PI / 3;
                 artkit::circlePath(cr, cx + std::cos(a) * r * 1.05, cy + std::sin(a) * r * 1.05, r * 0.2);
-                radialStops(cr, cx + std::cos(a) * r * 1.0, cy + std::sin(a) * r * 1.0, cx + std::cos(a) * r * 1.05,
-                            cy + std::sin(a) * r * 1.05, r * 0.22,
+                radialStops(cr, cx + std::cos(a) * r * 1.0, cy + std::sin(a) * r * 1.0,
+                            cx + std::cos(a) * r * 1.05, cy + std::sin(a) * r * 1.05, r * 0.22,
                             {{0, p_.colours[size_t(i)].lighter(0.5)}, {1, p_.colours[size_t(i)]}});
                 cairo_fill(cr);
             }
@@ -331,15 +340,18 @@ private:
         };
         glassPath();
         linearStops(cr, cx - half, 0, cx + half, 0,
-                    {{0, p_.glass.withAlpha(0.75)}, {0.35, p_.glass.lighter(0.6).withAlpha(0.55)},
+                    {{0, p_.glass.withAlpha(0.75)},
+                     {0.35, p_.glass.lighter(0.6).withAlpha(0.55)},
                      {1, p_.glass.darker(0.3).withAlpha(0.7)}});
         cairo_fill_preserve(cr);
         cairo_save(cr);
         cairo_clip(cr);
         // Sand: a heap below, a little left above, a thin stream between.
         cairo_move_to(cr, cx - half, bottom);
-        cairo_curve_to(cr, cx - half * 0.6, bottom - s_ * 0.1, cx - s_ * 0.03, bottom - s_ * 0.17, cx, bottom - s_ * 0.17);
-        cairo_curve_to(cr, cx + s_ * 0.03, bottom - s_ * 0.17, cx + half * 0.6, bottom - s_ * 0.1, cx + half, bottom);
+        cairo_curve_to(cr, cx - half * 0.6, bottom - s_ * 0.1, cx - s_ * 0.03, bottom - s_ * 0.17, cx,
+                       bottom - s_ * 0.17);
+        cairo_curve_to(cr, cx + s_ * 0.03, bottom - s_ * 0.17, cx + half * 0.6, bottom - s_ * 0.1, cx + half,
+                       bottom);
         cairo_close_path(cr);
         cairo_rectangle(cr, cx - half, mid - s_ * 0.09, 2 * half, s_ * 0.09);
         cairo_rectangle(cr, cx - 0.6 * u_, mid - s_ * 0.01, 1.2 * u_, s_ * 0.2);
@@ -394,7 +406,8 @@ private:
         }
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         artkit::paintSoftShadow(cr, Colour{1, 0.75, 0.2, 0.85}, 0, 0, 2.2 * u_);
-        linearStops(cr, 0, -length / 2, 0, length / 2, {{0, Colour{1, 0.95, 0.6, 1}}, {1, Colour{1, 0.5, 0.1, 1}}});
+        linearStops(cr, 0, -length / 2, 0, length / 2,
+                    {{0, Colour{1, 0.95, 0.6, 1}}, {1, Colour{1, 0.5, 0.1, 1}}});
         cairo_fill_preserve(cr);
         Colour{0.55, 0.2, 0.02, 1}.use(cr);
         cairo_set_line_width(cr, 0.9 * u_);
@@ -444,7 +457,8 @@ private:
     void rivet(cairo_t* cr, double x, double y) const {
         const double r = 1.9 * u_;
         artkit::circlePath(cr, x, y, r);
-        radialStops(cr, x - r * 0.4, y - r * 0.4, x, y, r, {{0, p_.steel.lighter(0.8)}, {1, p_.steel.darker(0.55)}});
+        radialStops(cr, x - r * 0.4, y - r * 0.4, x, y, r,
+                    {{0, p_.steel.lighter(0.8)}, {1, p_.steel.darker(0.55)}});
         cairo_fill(cr);
     }
 
@@ -530,7 +544,9 @@ private:
         bodyPath(cr);
         cairo_clip(cr);
         linearStops(cr, x, x + w, x + w, x,
-                    {{0, Colour{1, 0.7, 0.85, 0.3}}, {0.5, Colour{0.7, 0.95, 1, 0.25}}, {1, Colour{1, 0.9, 0.6, 0.3}}});
+                    {{0, Colour{1, 0.7, 0.85, 0.3}},
+                     {0.5, Colour{0.7, 0.95, 1, 0.25}},
+                     {1, Colour{1, 0.9, 0.6, 0.3}}});
         cairo_paint(cr);
         // A chequered finish flag.
         const double poleX = s_ * 0.34, flagTop = s_ * 0.26, cell = s_ * 0.085;
@@ -574,7 +590,8 @@ private:
     void bulb(cairo_t* cr) const {
         const double cx = s_ * 0.5, cy = s_ * 0.43, r = s_ * 0.19;
         artkit::circlePath(cr, cx, cy, r * 1.6);
-        radialStops(cr, cx, cy, cx, cy, r * 1.7, {{0, Colour{1, 0.95, 0.5, 0.7}}, {1, Colour{1, 0.9, 0.4, 0}}});
+        radialStops(cr, cx, cy, cx, cy, r * 1.7,
+                    {{0, Colour{1, 0.95, 0.5, 0.7}}, {1, Colour{1, 0.9, 0.4, 0}}});
         cairo_fill(cr);
         // Glass: a circle narrowing into the neck.
         cairo_new_sub_path(cr);
@@ -582,8 +599,9 @@ private:
         cairo_line_to(cr, cx + r * 0.42, cy + r * 1.25);
         cairo_line_to(cr, cx - r * 0.42, cy + r * 1.25);
         cairo_close_path(cr);
-        radialStops(cr, cx - r * 0.3, cy - r * 0.35, cx, cy, r * 1.3,
-                    {{0, Colour{1, 1, 0.92, 1}}, {0.6, Colour{1, 0.88, 0.35, 1}}, {1, Colour{0.95, 0.65, 0.15, 1}}});
+        radialStops(
+            cr, cx - r * 0.3, cy - r * 0.35, cx, cy, r * 1.3,
+            {{0, Colour{1, 1, 0.92, 1}}, {0.6, Colour{1, 0.88, 0.35, 1}}, {1, Colour{0.95, 0.65, 0.15, 1}}});
         cairo_fill_preserve(cr);
         Colour{0.6, 0.4, 0.05, 1}.use(cr);
         cairo_set_line_width(cr, 0.8 * u_);
@@ -592,7 +610,8 @@ private:
         for (int i = 0; i < 3; ++i) {
             const double y = cy + r * 1.28 + i * s_ * 0.045;
             artkit::roundedRect(cr, cx - r * 0.48, y, r * 0.96, s_ * 0.04, s_ * 0.015);
-            linearStops(cr, cx - r * 0.5, 0, cx + r * 0.5, 0, {{0, p_.steel.lighter(0.5)}, {1, p_.steel.darker(0.4)}});
+            linearStops(cr, cx - r * 0.5, 0, cx + r * 0.5, 0,
+                        {{0, p_.steel.lighter(0.5)}, {1, p_.steel.darker(0.4)}});
             cairo_fill(cr);
         }
     }
@@ -606,15 +625,17 @@ private:
         cairo_save(cr);
         bodyPath(cr, 0.8 * u_);
         linearStops(cr, x, x, x + w, x + w,
-                    {{0, kBlack.withAlpha(0.55)}, {0.5, kBlack.withAlpha(0)}, {0.6, kWhite.withAlpha(0)},
+                    {{0, kBlack.withAlpha(0.55)},
+                     {0.5, kBlack.withAlpha(0)},
+                     {0.6, kWhite.withAlpha(0)},
                      {1, kWhite.withAlpha(0.3)}});
         cairo_set_line_width(cr, 1.6 * u_);
         cairo_stroke(cr);
         cairo_restore(cr);
         // Empty frames 54 to 60: colour bombs, scramble, hourglass, puzzle hint, row blaster,
         // row-and-column blaster, super bomb.
-        static const int kGhostOf[7] = {kColourBomb + 3, kScramble, kHourglass, kPuzzleHint, kRowBlaster, kCrossBlaster,
-                                        kSuperBomb};
+        static const int kGhostOf[7] = {kColourBomb + 3, kScramble,     kHourglass, kPuzzleHint,
+                                        kRowBlaster,     kCrossBlaster, kSuperBomb};
         const int ghost = kGhostOf[frameNumber - kPuzzleHint - 1];
         artkit::Canvas item(s_, s_);
         if (ghost == kPuzzleHint)
@@ -745,10 +766,12 @@ artkit::Raster drawBombOverlay(const BlockPalette& palette, int size) {
         static const double kReach[kOverlayFrames] = {0.13, 0.17, 0.12, 0.16};
         const double reach = kReach[f] * size;
         artkit::circlePath(cr, 0, 0, reach * 1.3);
-        radialStops(cr, 0, 0, 0, 0, reach * 1.3, {{0, palette.spark.withAlpha(0.9)}, {1, Colour{1, 0.5, 0.1, 0}}});
+        radialStops(cr, 0, 0, 0, 0, reach * 1.3,
+                    {{0, palette.spark.withAlpha(0.9)}, {1, Colour{1, 0.5, 0.1, 0}}});
         cairo_fill(cr);
         artkit::starPath(cr, 0, 0, reach, reach * 0.28, 8, f * 0.4);
-        radialStops(cr, 0, 0, 0, 0, reach, {{0, kWhite}, {0.5, palette.spark}, {1, Colour{1, 0.55, 0.1, 0.9}}});
+        radialStops(cr, 0, 0, 0, 0, reach,
+                    {{0, kWhite}, {0.5, palette.spark}, {1, Colour{1, 0.55, 0.1, 0.9}}});
         cairo_fill(cr);
         artkit::circlePath(cr, 0, 0, 1.3 * u);
         kWhite.use(cr);

@@ -173,7 +173,8 @@ void drawButton(cairo_t* cr, const ButtonStyle& style, int width, int frame, con
 
 }  // namespace
 
-artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::string& label, const std::string& icon) {
+artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::string& label,
+                               const std::string& icon) {
     const ButtonStyle b = ButtonStyle::fromRecipe(style);
     int width = b.minWidth;
     if (icon.empty()) {

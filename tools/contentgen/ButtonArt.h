@@ -13,7 +13,8 @@ namespace contentgen {
 class AssetSink;
 class JobRunner;
 
-artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::string& label, const std::string& icon);
+artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::string& label,
+                               const std::string& icon);
 
 void addButtonJobs(const artkit::Recipe& interface, AssetSink& sink, JobRunner& jobs);
 

@@ -19,13 +19,18 @@ struct Phrase {
 };
 
 const std::map<std::string, std::array<int, 7>> kScales = {
-    {"major", {0, 2, 4, 5, 7, 9, 11}},          {"minor", {0, 2, 3, 5, 7, 8, 10}},
-    {"dorian", {0, 2, 3, 5, 7, 9, 10}},         {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
-    {"lydian", {0, 2, 4, 6, 7, 9, 11}},         {"harmonic_minor", {0, 2, 3, 5, 7, 8, 11}},
+    {"major", {0, 2, 4, 5, 7, 9, 11}},
+    {"minor", {0, 2, 3, 5, 7, 8, 10}},
+    {"dorian", {0, 2, 3, 5, 7, 9, 10}},
+    {"mixolydian", {0, 2, 4, 5, 7, 9, 10}},
+    {"lydian", {0, 2, 4, 6, 7, 9, 11}},
+    {"harmonic_minor", {0, 2, 3, 5, 7, 8, 11}},
     {"phrygian_dominant", {0, 1, 4, 5, 7, 8, 10}},
 };
 
-int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+int floorDiv(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 bool isChordTone(int degree, int root) {
     const int d = ((degree - root) % 7 + 7) % 7;
@@ -82,7 +87,10 @@ Phrase makePhrase(const std::vector<int>& roots, double density, int from, int l
                 const bool strong = std::fmod(beat, 2) < 1e-9;
                 const double roll = rng.uniform();
                 if (strong)
-                    degree = nearestChordTone(degree + (roll < 0.5 ? 0 : roll < 0.75 ? 1 : -1), roots[size_t(bar)]);
+                    degree = nearestChordTone(degree + (roll < 0.5    ? 0
+                                                        : roll < 0.75 ? 1
+                                                                      : -1),
+                                              roots[size_t(bar)]);
                 else
                     degree += roll < 0.35 ? 1 : roll < 0.7 ? -1 : roll < 0.85 ? 2 : -2;
                 degree = std::clamp(degree, -2 + lift, 9 + lift);
@@ -169,7 +177,8 @@ Piece compose(const artkit::RecipeSection& track) {
             const int bar = section * 4 + int(s.beat / 4);
             int degree = s.degree;
             if (std::fmod(s.beat, 2) < 1e-9) degree = nearestChordTone(degree, rootOf(bar));
-            if (last && i + 1 == phrase.steps.size()) degree = nearestChordTone(degree, 0);  // home at the end
+            if (last && i + 1 == phrase.steps.size())
+                degree = nearestChordTone(degree, 0);  // home at the end
             const double accent = std::fmod(s.beat, 4) < 1e-9 ? 0.95 : 0.8;
             add(Part::Lead, section * 16 + s.beat, s.length * 0.92, scale.pitch(key, degree), accent);
         }
@@ -186,7 +195,8 @@ Piece compose(const artkit::RecipeSection& track) {
                 add(Part::Bass, start + b + 0.5, 0.35, bassRoot + 12, 0.6);
             }
         } else if (drums == "shuffle") {
-            const int walk[4] = {bassRoot, scale.pitch(key - 24, root + 2), bassFifth, nextRoot + (nextRoot > bassRoot ? -1 : 1)};
+            const int walk[4] = {bassRoot, scale.pitch(key - 24, root + 2), bassFifth,
+                                 nextRoot + (nextRoot > bassRoot ? -1 : 1)};
             for (int b = 0; b < 4; ++b) add(Part::Bass, start + b, 0.85, walk[b], b == 0 ? 0.9 : 0.75);
         } else if (drums == "thunder") {
             add(Part::Bass, start, 1.4, bassRoot, 0.9);
@@ -195,7 +205,8 @@ Piece compose(const artkit::RecipeSection& track) {
         } else {
             add(Part::Bass, start, 1.6, bassRoot, 0.9);
             add(Part::Bass, start + 2, 1.4, bassFifth, 0.75);
-            if (bar % 2 == 1) add(Part::Bass, start + 3.5, 0.45, scale.pitch(key - 24, rootOf(bar + 1) - 1), 0.6);
+            if (bar % 2 == 1)
+                add(Part::Bass, start + 3.5, 0.45, scale.pitch(key - 24, rootOf(bar + 1) - 1), 0.6);
         }
         // Held chords, voiced close to the last chord so the harmony moves smoothly.
         std::vector<int> chord;
@@ -212,24 +223,29 @@ Piece compose(const artkit::RecipeSection& track) {
         for (int p : chord) add(Part::Pad, start, 3.95, p, 0.7);
         // Arpeggio in eighths up and down the chord.
         const int arp[8] = {0, 2, 4, 7, 9, 7, 4, 2};
-        for (int e = 0; e < 8; ++e) add(Part::Arp, start + e * 0.5, 0.45, scale.pitch(key - 12, root + arp[e]), e % 2 ? 0.55 : 0.7);
+        for (int e = 0; e < 8; ++e)
+            add(Part::Arp, start + e * 0.5, 0.45, scale.pitch(key - 12, root + arp[e]), e % 2 ? 0.55 : 0.7);
         // Drums from the style's pattern; the last bar of each phrase ends with a roll.
         if (drums != "none") {
             const auto& pattern = kDrumStyles.at(drums);
-            const Part parts[6] = {Part::Kick, Part::Snare, Part::Hat, Part::Shaker, Part::TomLow, Part::TomHigh};
+            const Part parts[6] = {Part::Kick,   Part::Snare,  Part::Hat,
+                                   Part::Shaker, Part::TomLow, Part::TomHigh};
             for (int d = 0; d < 6; ++d) {
                 const std::string row = pattern[size_t(d)];
                 for (size_t step = 0; step < row.size() && step < 16; ++step)
-                    if (row[step] != '.') add(parts[d], start + step * 0.25, 0.25, 60, row[step] == 'x' ? 0.9 : 0.55);
+                    if (row[step] != '.')
+                        add(parts[d], start + step * 0.25, 0.25, 60, row[step] == 'x' ? 0.9 : 0.55);
             }
             if (bar % 4 == 3 && drums != "soft" && drums != "hand")
-                for (int step = 12; step < 16; ++step) add(Part::Snare, start + step * 0.25, 0.25, 60, 0.45 + 0.1 * (step - 12));
+                for (int step = 12; step < 16; ++step)
+                    add(Part::Snare, start + step * 0.25, 0.25, 60, 0.45 + 0.1 * (step - 12));
         }
     }
     // Parts the recipe leaves out stay silent.
-    piece.notes.erase(std::remove_if(piece.notes.begin(), piece.notes.end(),
-                                     [&](const Note& n) { return piece.instruments[size_t(n.part)] == "none"; }),
-                      piece.notes.end());
+    piece.notes.erase(
+        std::remove_if(piece.notes.begin(), piece.notes.end(),
+                       [&](const Note& n) { return piece.instruments[size_t(n.part)] == "none"; }),
+        piece.notes.end());
     return piece;
 }
 

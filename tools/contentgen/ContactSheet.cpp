@@ -34,7 +34,8 @@ artkit::TextStyle labelStyle(double size, bool bold) {
 }
 
 std::string labelOf(const ImageAsset& image) {
-    std::string text = image.item + "  " + std::to_string(image.raster.width) + "x" + std::to_string(image.raster.height);
+    std::string text =
+        image.item + "  " + std::to_string(image.raster.width) + "x" + std::to_string(image.raster.height);
     if (image.columns * image.rows > 1)
         text += "  " + std::to_string(image.columns) + "x" + std::to_string(image.rows) + " frames";
     return text;

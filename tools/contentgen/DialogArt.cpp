@@ -40,10 +40,18 @@ artkit::Raster drawFrame(const artkit::RecipeSection& d, int corner, int edge) {
         const Colour face = side == 0 || side == 3 ? frame.lighter(0.12) : frame.darker(0.18);
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         switch (side) {
-            case 0: y1 = band; break;
-            case 1: x0 = size, x1 = size - band; break;
-            case 2: y0 = size, y1 = size - band; break;
-            default: x1 = band; break;
+            case 0:
+                y1 = band;
+                break;
+            case 1:
+                x0 = size, x1 = size - band;
+                break;
+            case 2:
+                y0 = size, y1 = size - band;
+                break;
+            default:
+                x1 = band;
+                break;
         }
         mitre(cr, side, size, band);
         cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
@@ -99,9 +107,11 @@ artkit::Raster drawCentre(const Colour& fill, int size, uint32_t seed) {
     constexpr int kCells = 4;
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const double n = noise.periodicFbm(x * kCells / double(size), y * kCells / double(size), kCells, kCells, 3);
+            const double n =
+                noise.periodicFbm(x * kCells / double(size), y * kCells / double(size), kCells, kCells, 3);
             const double weave = ((x + y) % 4 == 0 ? 0.015 : 0) - ((x - y + 64) % 4 == 0 ? 0.015 : 0);
-            const Colour c = n + weave > 0 ? fill.lighter((n + weave) * 0.07) : fill.darker(-(n + weave) * 0.07);
+            const Colour c =
+                n + weave > 0 ? fill.lighter((n + weave) * 0.07) : fill.darker(-(n + weave) * 0.07);
             tile.at(x, y) = c.toArgb();
         }
     return tile;
@@ -112,9 +122,14 @@ artkit::Raster drawCentre(const Colour& fill, int size, uint32_t seed) {
 std::array<artkit::Raster, 9> drawDialogPieces(const artkit::RecipeSection& d) {
     const int c = d.integer("corner"), e = d.integer("edge");
     const artkit::Raster frame = drawFrame(d, c, e);
-    return {frame.crop(0, 0, c, c),         frame.crop(c, 0, e, c),         frame.crop(c + e, 0, c, c),
-            frame.crop(c + e, c, c, e),     frame.crop(c + e, c + e, c, c), frame.crop(c, c + e, e, c),
-            frame.crop(0, c + e, c, c),     frame.crop(0, c, c, e),
+    return {frame.crop(0, 0, c, c),
+            frame.crop(c, 0, e, c),
+            frame.crop(c + e, 0, c, c),
+            frame.crop(c + e, c, c, e),
+            frame.crop(c + e, c + e, c, c),
+            frame.crop(c, c + e, e, c),
+            frame.crop(0, c + e, c, c),
+            frame.crop(0, c, c, e),
             drawCentre(d.colour("fill"), d.integer("centre"), artkit::seedOf(d.name))};
 }
 
@@ -123,7 +138,8 @@ void addDialogJobs(const artkit::Recipe& interface, AssetSink& sink, JobRunner& 
         jobs.add(dialog->name, [dialog, &sink] {
             const std::array<artkit::Raster, 9> pieces = drawDialogPieces(*dialog);
             for (size_t i = 0; i < pieces.size(); ++i)
-                sink.image(dialog->text("prefix") + kDialogPieces[i] + dialog->text("suffix"), "dialogs", pieces[i]);
+                sink.image(dialog->text("prefix") + kDialogPieces[i] + dialog->text("suffix"), "dialogs",
+                           pieces[i]);
         });
     }
 }

@@ -14,9 +14,9 @@
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/MusicTracks.h"
-#include "tools/contentgen/WorldMapArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
 
@@ -29,7 +29,8 @@ void prepareFolder(const std::filesystem::path& out) {
     if (!std::filesystem::is_directory(out) ||
         (!std::filesystem::is_empty(out) && !std::filesystem::exists(out / "manifest.txt")))
         throw std::runtime_error(out.string() + " is not an output folder of the generator; not clearing it");
-    for (const auto& entry : std::filesystem::directory_iterator(out)) std::filesystem::remove_all(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        std::filesystem::remove_all(entry.path());
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     const std::vector<const ImageAsset*> images = sink.images();
     JobRunner sheets;
     sheets.add("contact sheet", [&] {
-        artkit::writePng(drawContactSheet(images, "Tumbelo IV content"), options.out / "contact-sheet.png", true);
+        artkit::writePng(drawContactSheet(images, "Tumbelo IV content"), options.out / "contact-sheet.png",
+                         true);
     });
     std::map<std::string, std::vector<const ImageAsset*>> groups;
     if (options.reviewSheets) {
@@ -66,7 +68,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
         sheets.add("review sheet " + group, [&options, &group, &members] {
             std::string file = group;
             std::replace(file.begin(), file.end(), ' ', '-');
-            artkit::writePng(drawContactSheet(members, group), options.out / "review" / (file + ".png"), true);
+            artkit::writePng(drawContactSheet(members, group), options.out / "review" / (file + ".png"),
+                             true);
         });
     }
     sheets.run(options.threads);

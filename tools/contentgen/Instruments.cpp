@@ -15,8 +15,8 @@ using soundkit::Wave;
 
 namespace {
 
-const char* const kInstruments[] = {"bell",    "pluck", "marimba", "flute",     "square",    "organ",
-                                    "strings", "brass", "roundbass", "synthbass", "drums",     "none"};
+const char* const kInstruments[] = {"bell",    "pluck", "marimba",   "flute",     "square", "organ",
+                                    "strings", "brass", "roundbass", "synthbass", "drums",  "none"};
 
 // Writes `frames` samples of a generator into the buffer, fading the last few milliseconds so that
 // no note ends on a click.
@@ -88,15 +88,16 @@ bool knownInstrument(const std::string& name) {
 }
 
 double releaseTail(const std::string& instrument, Part part) {
-    if (instrument == "drums") return part == Part::Kick || part == Part::TomLow || part == Part::TomHigh ? 0.4 : 0.25;
+    if (instrument == "drums")
+        return part == Part::Kick || part == Part::TomLow || part == Part::TomHigh ? 0.4 : 0.25;
     if (instrument == "bell") return 1.6;
     if (instrument == "pluck" || instrument == "marimba") return 1.0;
     if (instrument == "strings") return 1.2;
     return 0.5;
 }
 
-void renderNote(std::vector<float>& out, size_t offset, int rate, const std::string& instrument, Part part, int pitch,
-                double seconds, double velocity, uint32_t seed) {
+void renderNote(std::vector<float>& out, size_t offset, int rate, const std::string& instrument, Part part,
+                int pitch, double seconds, double velocity, uint32_t seed) {
     if (instrument == "drums") {
         drum(out, offset, rate, part, velocity, seed);
         return;
@@ -138,7 +139,8 @@ void renderNote(std::vector<float>& out, size_t offset, int rate, const std::str
             const double t = i / r;
             a += hz / r;
             b += hz * 4 / r;
-            const double v = soundkit::sine(a) * std::exp(-t / 0.35) + 0.3 * soundkit::sine(b) * std::exp(-t / 0.05);
+            const double v =
+                soundkit::sine(a) * std::exp(-t / 0.35) + 0.3 * soundkit::sine(b) * std::exp(-t / 0.05);
             return v * std::min(1.0, t / 0.002) * velocity * 0.5;
         });
     } else if (instrument == "flute") {
@@ -148,7 +150,8 @@ void renderNote(std::vector<float>& out, size_t offset, int rate, const std::str
         const Envelope env{0.06, 0.2, 0.85, 0.12};
         write(out, offset, frames, [&](size_t i) {
             const double t = i / r;
-            const double vibrato = 1 + 0.0069 * soundkit::sine(5 * t) * std::min(1.0, t / 0.4);  // 0.12 semitone
+            const double vibrato =
+                1 + 0.0069 * soundkit::sine(5 * t) * std::min(1.0, t / 0.4);  // 0.12 semitone
             const double v = tone.next(hz * vibrato, r) + 0.15 * overtone.next(hz * 2 * vibrato, r) +
                              0.08 * breathBand.process(breath.next(), hz * 2, r);
             return v * env.at(t, seconds) * velocity * 0.4;
@@ -167,8 +170,8 @@ void renderNote(std::vector<float>& out, size_t offset, int rate, const std::str
         write(out, offset, frames, [&](size_t i) {
             const double t = i / r;
             phase += hz / r;
-            const double v = 0.6 * soundkit::sine(phase) + 0.3 * soundkit::sine(2 * phase) + 0.15 * soundkit::sine(3 * phase) +
-                             0.1 * soundkit::sine(4 * phase);
+            const double v = 0.6 * soundkit::sine(phase) + 0.3 * soundkit::sine(2 * phase) +
+                             0.15 * soundkit::sine(3 * phase) + 0.1 * soundkit::sine(4 * phase);
             const double tremolo = 1 + 0.06 * soundkit::sine(5.5 * t);
             return v * tremolo * env.at(t, seconds) * velocity * 0.3;
         });
@@ -188,7 +191,8 @@ void renderNote(std::vector<float>& out, size_t offset, int rate, const std::str
         write(out, offset, frames, [&](size_t i) {
             const double t = i / r;
             const double v = a.next(hz, r) + b.next(hz * 1.004, r);
-            return filter.process(v, 500 + 2600 * bite.at(t, seconds), r) * env.at(t, seconds) * velocity * 0.22;
+            return filter.process(v, 500 + 2600 * bite.at(t, seconds), r) * env.at(t, seconds) * velocity *
+                   0.22;
         });
     } else if (instrument == "roundbass") {
         Oscillator sine(Wave::Sine), tri(Wave::Triangle);
@@ -203,7 +207,8 @@ void renderNote(std::vector<float>& out, size_t offset, int rate, const std::str
         const Envelope env{0.004, 0.25, 0.65, 0.08}, sweep{0.004, 0.12, 0.2, 0.08};
         write(out, offset, frames, [&](size_t i) {
             const double t = i / r;
-            return filter.process(saw.next(hz, r), 250 + 1400 * sweep.at(t, seconds), r) * env.at(t, seconds) * velocity * 0.45;
+            return filter.process(saw.next(hz, r), 250 + 1400 * sweep.at(t, seconds), r) *
+                   env.at(t, seconds) * velocity * 0.45;
         });
     }
 }

@@ -8,7 +8,9 @@
 
 namespace contentgen {
 
-void JobRunner::add(std::string name, std::function<void()> job) { jobs_.push_back({std::move(name), std::move(job)}); }
+void JobRunner::add(std::string name, std::function<void()> job) {
+    jobs_.push_back({std::move(name), std::move(job)});
+}
 
 void JobRunner::run(int threads) {
     std::vector<std::string> errors(jobs_.size());

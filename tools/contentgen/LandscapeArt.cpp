@@ -31,7 +31,8 @@ void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
     cairo_pattern_destroy(p);
 }
 
-void radialStops(cairo_t* cr, double cx, double cy, double radius, std::initializer_list<std::pair<double, Colour>> stops) {
+void radialStops(cairo_t* cr, double cx, double cy, double radius,
+                 std::initializer_list<std::pair<double, Colour>> stops) {
     cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
     for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
     cairo_set_source(cr, p);
@@ -70,10 +71,10 @@ public:
             {"walls", &ScenePainter::walls},       {"drips", &ScenePainter::drips},
             {"crystals", &ScenePainter::crystals}, {"lanterns", &ScenePainter::lanterns},
             {"tunnels", &ScenePainter::tunnels},   {"cracks", &ScenePainter::cracks},
-            {"ledges", &ScenePainter::ledges},
-            {"ruins", &ScenePainter::ruins},       {"castle", &ScenePainter::castle},
-            {"snow", &ScenePainter::snow},         {"mist", &ScenePainter::mist},
-            {"vignette", &ScenePainter::vignette}, {"grain", &ScenePainter::setGrain},
+            {"ledges", &ScenePainter::ledges},     {"ruins", &ScenePainter::ruins},
+            {"castle", &ScenePainter::castle},     {"snow", &ScenePainter::snow},
+            {"mist", &ScenePainter::mist},         {"vignette", &ScenePainter::vignette},
+            {"grain", &ScenePainter::setGrain},
         };
         const auto found = kPainters.find(a.type());
         if (found == kPainters.end()) a.fail("unknown layer type " + a.type());
@@ -103,10 +104,12 @@ private:
     void sun(const artkit::LayerLine& a) {
         const double x = X(a.number("x")), y = Y(a.number("y")), r = a.number("r");
         const Colour c = a.colour("colour"), halo = a.colour("glow", c.withAlpha(0.5));
-        radialStops(cr_, x, y, r * 5, {{0, halo}, {0.25, halo.withAlpha(halo.a * 0.35)}, {1, halo.withAlpha(0)}});
+        radialStops(cr_, x, y, r * 5,
+                    {{0, halo}, {0.25, halo.withAlpha(halo.a * 0.35)}, {1, halo.withAlpha(0)}});
         cairo_paint(cr_);
         artkit::circlePath(cr_, x, y, r);
-        radialStops(cr_, x - r * 0.3, y - r * 0.3, r * 1.4, {{0, c.lighter(0.5)}, {0.7, c}, {1, c.darker(0.1)}});
+        radialStops(cr_, x - r * 0.3, y - r * 0.3, r * 1.4,
+                    {{0, c.lighter(0.5)}, {0.7, c}, {1, c.darker(0.1)}});
         cairo_fill(cr_);
     }
 
@@ -185,7 +188,9 @@ private:
             cairo_scale(cr_, rng.range(2, 6), rng.range(0.8, 2));
             artkit::circlePath(cr_, 0, 0, 1);
             cairo_restore(cr_);
-            (rng.chance(0.5) ? base.lighter(0.25) : base.darker(0.25)).withAlpha(rng.range(0.15, 0.35)).use(cr_);
+            (rng.chance(0.5) ? base.lighter(0.25) : base.darker(0.25))
+                .withAlpha(rng.range(0.15, 0.35))
+                .use(cr_);
             cairo_fill(cr_);
         }
     }
@@ -277,7 +282,8 @@ private:
             for (int x = 0; x <= w_; x += 8) cairo_line_to(cr_, x, edge(y0, x, b));
             for (int x = w_; x >= 0; x -= 8) cairo_line_to(cr_, x, b == bands - 1 ? y1 : edge(y1, x, b + 1));
             cairo_close_path(cr_);
-            linearStops(cr_, 0, y0, 0, y1, {{0, colours[size_t(b)].lighter(0.08)}, {1, colours[size_t(b)].darker(0.12)}});
+            linearStops(cr_, 0, y0, 0, y1,
+                        {{0, colours[size_t(b)].lighter(0.08)}, {1, colours[size_t(b)].darker(0.12)}});
             cairo_fill(cr_);
         }
         artkit::Rng rng(a.seed() + 5);
@@ -341,7 +347,8 @@ private:
     void trees(const artkit::LayerLine& a) {
         artkit::Rng rng(a.seed());
         const std::string kind = a.text("kind");
-        if (kind != "round" && kind != "pine" && kind != "palm" && kind != "snowpine") a.fail("unknown tree kind " + kind);
+        if (kind != "round" && kind != "pine" && kind != "palm" && kind != "snowpine")
+            a.fail("unknown tree kind " + kind);
         const Colour leaf = a.colour("colour"), trunk = a.colour("trunk", Colour{0.36, 0.24, 0.14, 1});
         for (const auto& [x, y] : spots(a.count(), a.number("depth", 20), rng)) {
             const double s = a.number("size") * rng.range(0.75, 1.25);
@@ -349,19 +356,23 @@ private:
             shadowUnder(x, y, s * 0.6);
             if (kind == "round") {
                 cairo_rectangle(cr_, x - s * 0.06, y - s * 0.5, s * 0.12, s * 0.5);
-                linearStops(cr_, x - s * 0.06, 0, x + s * 0.06, 0, {{0, trunk.lighter(0.2)}, {1, trunk.darker(0.3)}});
+                linearStops(cr_, x - s * 0.06, 0, x + s * 0.06, 0,
+                            {{0, trunk.lighter(0.2)}, {1, trunk.darker(0.3)}});
                 cairo_fill(cr_);
-                const double puff[4][3] = {{0, -0.75, 0.36}, {-0.22, -0.6, 0.26}, {0.22, -0.58, 0.27}, {0.02, -0.95, 0.24}};
+                const double puff[4][3] = {
+                    {0, -0.75, 0.36}, {-0.22, -0.6, 0.26}, {0.22, -0.58, 0.27}, {0.02, -0.95, 0.24}};
                 // A dark rim first, then the lit crown inside it, so that only the outer edge shows.
                 for (const auto& p : puff) artkit::circlePath(cr_, x + p[0] * s, y + p[1] * s, p[2] * s + 1);
                 cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
                 c.darker(0.55).use(cr_);
                 cairo_fill(cr_);
                 for (const auto& p : puff) artkit::circlePath(cr_, x + p[0] * s, y + p[1] * s, p[2] * s);
-                radialStops(cr_, x - s * 0.15, y - s * 0.95, s * 0.8, {{0, c.lighter(0.35)}, {0.6, c}, {1, c.darker(0.4)}});
+                radialStops(cr_, x - s * 0.15, y - s * 0.95, s * 0.8,
+                            {{0, c.lighter(0.35)}, {0.6, c}, {1, c.darker(0.4)}});
                 cairo_fill(cr_);
                 for (const auto& p : puff) {
-                    artkit::circlePath(cr_, x + p[0] * s - p[2] * s * 0.3, y + p[1] * s - p[2] * s * 0.3, p[2] * s * 0.35);
+                    artkit::circlePath(cr_, x + p[0] * s - p[2] * s * 0.3, y + p[1] * s - p[2] * s * 0.3,
+                                       p[2] * s * 0.35);
                 }
                 c.lighter(0.3).withAlpha(0.35).use(cr_);
                 cairo_fill(cr_);
@@ -375,7 +386,8 @@ private:
                     cairo_line_to(cr_, x, base - s * 0.42);
                     cairo_line_to(cr_, x + half, base);
                     cairo_close_path(cr_);
-                    linearStops(cr_, x - half, 0, x + half, 0, {{0, c.lighter(0.2)}, {0.5, c}, {1, c.darker(0.4)}});
+                    linearStops(cr_, x - half, 0, x + half, 0,
+                                {{0, c.lighter(0.2)}, {0.5, c}, {1, c.darker(0.4)}});
                     cairo_fill(cr_);
                     if (kind == "snowpine") {
                         cairo_move_to(cr_, x - half * 0.45, base - s * 0.24);
@@ -402,10 +414,12 @@ private:
                     const double reach = s * rng.range(0.45, 0.6);
                     const double ex = crownX + std::cos(angle) * reach * 1.1;
                     const double ey = crownY - std::sin(angle) * reach * 0.35 + reach * 0.35;
-                    const double mx = crownX + std::cos(angle) * reach * 0.6, my = crownY - std::sin(angle) * reach * 0.55;
+                    const double mx = crownX + std::cos(angle) * reach * 0.6,
+                                 my = crownY - std::sin(angle) * reach * 0.55;
                     cairo_move_to(cr_, crownX, crownY);
                     cairo_curve_to(cr_, mx, my - s * 0.08, ex - dir * s * 0.05, ey - s * 0.06, ex, ey);
-                    cairo_curve_to(cr_, ex - dir * s * 0.12, ey - s * 0.01, mx, my + s * 0.07, crownX, crownY + s * 0.03);
+                    cairo_curve_to(cr_, ex - dir * s * 0.12, ey - s * 0.01, mx, my + s * 0.07, crownX,
+                                   crownY + s * 0.03);
                     cairo_close_path(cr_);
                     (f % 2 ? c : c.lighter(0.18)).use(cr_);
                     cairo_fill_preserve(cr_);
@@ -447,10 +461,12 @@ private:
             const double s = a.number("size") * rng.range(0.6, 1.3);
             shadowUnder(x, y, s);
             cairo_move_to(cr_, x - s * 0.5, y);
-            cairo_curve_to(cr_, x - s * 0.55, y - s * 0.4, x - s * 0.2, y - s * 0.65, x + s * 0.05, y - s * 0.6);
+            cairo_curve_to(cr_, x - s * 0.55, y - s * 0.4, x - s * 0.2, y - s * 0.65, x + s * 0.05,
+                           y - s * 0.6);
             cairo_curve_to(cr_, x + s * 0.4, y - s * 0.55, x + s * 0.6, y - s * 0.25, x + s * 0.5, y);
             cairo_close_path(cr_);
-            linearStops(cr_, x - s * 0.4, y - s * 0.6, x + s * 0.4, y, {{0, c.lighter(0.35)}, {1, c.darker(0.35)}});
+            linearStops(cr_, x - s * 0.4, y - s * 0.6, x + s * 0.4, y,
+                        {{0, c.lighter(0.35)}, {1, c.darker(0.35)}});
             cairo_fill(cr_);
         }
     }
@@ -526,7 +542,8 @@ private:
         artkit::Rng rng(a.seed());
         const Colour rock = a.colour("colour"), grass = a.colour("top");
         for (int i = 0; i < a.count(); ++i) {
-            const double x = rng.range(0.04, 0.96) * w_, y = Y(rng.range(a.number("from", 0.3), a.number("to", 0.8)));
+            const double x = rng.range(0.04, 0.96) * w_,
+                         y = Y(rng.range(a.number("from", 0.3), a.number("to", 0.8)));
             const double s = a.number("size") * rng.range(0.6, 1.3);
             cairo_move_to(cr_, x - s, y);
             const int teeth = 7;
@@ -544,14 +561,16 @@ private:
             cairo_scale(cr_, s * 1.04, s * 0.18);
             artkit::circlePath(cr_, 0, 0, 1);
             cairo_restore(cr_);
-            linearStops(cr_, 0, y - s * 0.18, 0, y + s * 0.18, {{0, grass.lighter(0.3)}, {1, grass.darker(0.2)}});
+            linearStops(cr_, 0, y - s * 0.18, 0, y + s * 0.18,
+                        {{0, grass.lighter(0.3)}, {1, grass.darker(0.2)}});
             cairo_fill(cr_);
             for (int t = 0; t < 1 + int(s / 40); ++t) {
                 const double tx = x + rng.range(-0.7, 0.7) * s, ts = s * rng.range(0.35, 0.5);
                 artkit::circlePath(cr_, tx, y - ts * 0.5, ts * 0.32);
                 artkit::circlePath(cr_, tx - ts * 0.2, y - ts * 0.35, ts * 0.24);
                 artkit::circlePath(cr_, tx + ts * 0.2, y - ts * 0.35, ts * 0.24);
-                radialStops(cr_, tx - ts * 0.1, y - ts * 0.7, ts * 0.7, {{0, grass.lighter(0.35)}, {1, grass.darker(0.35)}});
+                radialStops(cr_, tx - ts * 0.1, y - ts * 0.7, ts * 0.7,
+                            {{0, grass.lighter(0.35)}, {1, grass.darker(0.35)}});
                 cairo_fill(cr_);
             }
         }
@@ -592,7 +611,8 @@ private:
         }
     }
 
-    void branch(double x, double y, double angle, double length, int depth, const Colour& c, artkit::Rng& rng) {
+    void branch(double x, double y, double angle, double length, int depth, const Colour& c,
+                artkit::Rng& rng) {
         const double ex = x + std::cos(angle) * length, ey = y + std::sin(angle) * length;
         cairo_move_to(cr_, x, y);
         cairo_line_to(cr_, ex, ey);
@@ -602,8 +622,8 @@ private:
         cairo_stroke(cr_);
         if (depth == 0) return;
         for (int k = 0; k < 2; ++k)
-            branch(ex, ey, angle + (k ? 1 : -1) * rng.range(0.25, 0.6), length * rng.range(0.6, 0.8), depth - 1,
-                   c.lighter(0.08), rng);
+            branch(ex, ey, angle + (k ? 1 : -1) * rng.range(0.25, 0.6), length * rng.range(0.6, 0.8),
+                   depth - 1, c.lighter(0.08), rng);
     }
 
     void coral(const artkit::LayerLine& a) {
@@ -611,7 +631,8 @@ private:
         const std::vector<Colour> colours = a.colours("colours");
         for (const auto& [x, y] : spots(a.count(), 30, rng)) {
             const Colour c = colours[size_t(rng.below(int(colours.size())))];
-            branch(x, y, -M_PI / 2 + rng.range(-0.3, 0.3), a.number("size", 26) * rng.range(0.7, 1.2), 3, c, rng);
+            branch(x, y, -M_PI / 2 + rng.range(-0.3, 0.3), a.number("size", 26) * rng.range(0.7, 1.2), 3, c,
+                   rng);
         }
     }
 
@@ -687,7 +708,8 @@ private:
         cairo_line_to(cr_, width / 2, -length * 0.75);
         cairo_line_to(cr_, width / 2, 0);
         cairo_close_path(cr_);
-        linearStops(cr_, -width / 2, 0, width / 2, 0, {{0, c.lighter(0.55)}, {0.45, c}, {0.5, c.darker(0.2)}, {1, c.darker(0.5)}});
+        linearStops(cr_, -width / 2, 0, width / 2, 0,
+                    {{0, c.lighter(0.55)}, {0.45, c}, {0.5, c.darker(0.2)}, {1, c.darker(0.5)}});
         cairo_fill_preserve(cr_);
         c.lighter(0.7).withAlpha(0.8).use(cr_);
         cairo_set_line_width(cr_, 1);
@@ -712,8 +734,8 @@ private:
             cairo_fill(cr_);
             const int shards = 3 + rng.below(3);
             for (int k = 0; k < shards; ++k)
-                crystal(x + rng.range(-0.2, 0.2) * s, y, rng.range(-0.7, 0.7), s * rng.range(0.5, 1.0), s * rng.range(0.18, 0.28),
-                        c.hueShifted(rng.range(-10, 10)));
+                crystal(x + rng.range(-0.2, 0.2) * s, y, rng.range(-0.7, 0.7), s * rng.range(0.5, 1.0),
+                        s * rng.range(0.18, 0.28), c.hueShifted(rng.range(-10, 10)));
         }
     }
 
@@ -766,7 +788,9 @@ private:
             for (int x = w_; x >= 0; x -= 6) cairo_line_to(cr_, x, floor(x));
             cairo_close_path(cr_);
             linearStops(cr_, 0, mid - half, 0, mid + half,
-                        {{0, Colour{0.06, 0.04, 0.04, 0.95}}, {0.7, Colour{0.16, 0.11, 0.09, 0.95}}, {1, Colour{0.24, 0.17, 0.12, 1}}});
+                        {{0, Colour{0.06, 0.04, 0.04, 0.95}},
+                         {0.7, Colour{0.16, 0.11, 0.09, 0.95}},
+                         {1, Colour{0.24, 0.17, 0.12, 1}}});
             cairo_fill(cr_);
             // Rails and sleepers along the floor.
             for (double x = 4; x < w_; x += 14) {
@@ -799,8 +823,9 @@ private:
             const double length = rng.range(0.3, 0.6) * w_, thickness = rng.range(44, 72);
             const bool left = i % 2 == 0;
             const double x0 = left ? -10 : w_ - length, x1 = left ? length : w_ + 10;
-            const double top = Y(a.number("from", 0) + (a.number("to", 1) - a.number("from", 0)) * (i + 0.5) / a.count()) +
-                               rng.range(-30, 30);
+            const double top =
+                Y(a.number("from", 0) + (a.number("to", 1) - a.number("from", 0)) * (i + 0.5) / a.count()) +
+                rng.range(-30, 30);
             const double tip = left ? x1 : x0;
             cairo_move_to(cr_, x0, top);
             for (int k = 1; k <= 8; ++k) cairo_line_to(cr_, x0 + (x1 - x0) * k / 8, top + rng.range(-4, 4));
@@ -811,14 +836,16 @@ private:
                 cairo_line_to(cr_, x, top + thickness * taper + rng.range(-6, 6));
             }
             cairo_close_path(cr_);
-            linearStops(cr_, 0, top, 0, top + thickness, {{0, c.lighter(0.3)}, {0.25, c}, {1, c.darker(0.45)}});
+            linearStops(cr_, 0, top, 0, top + thickness,
+                        {{0, c.lighter(0.3)}, {0.25, c}, {1, c.darker(0.45)}});
             cairo_fill(cr_);
             cairo_move_to(cr_, x0, top);
             cairo_line_to(cr_, x1, top);
             c.lighter(0.55).withAlpha(0.55).use(cr_);
             cairo_set_line_width(cr_, 1.5);
             cairo_stroke(cr_);
-            ledges_.push_back({std::max(0.0, x0) + 20, std::min(double(w_), x1) - 20, top + 2, top + thickness * 0.5});
+            ledges_.push_back(
+                {std::max(0.0, x0) + 20, std::min(double(w_), x1) - 20, top + 2, top + thickness * 0.5});
         }
     }
 
@@ -852,7 +879,8 @@ private:
             for (int k = 0; k < steps; ++k) {
                 const double half = s * (0.6 - k * 0.1), top = y - s * 0.16 * (k + 1);
                 cairo_rectangle(cr_, x - half, top, half * 2, s * 0.16);
-                linearStops(cr_, x - half, 0, x + half, 0, {{0, c.lighter(0.25)}, {0.6, c}, {1, c.darker(0.35)}});
+                linearStops(cr_, x - half, 0, x + half, 0,
+                            {{0, c.lighter(0.25)}, {0.6, c}, {1, c.darker(0.35)}});
                 cairo_fill_preserve(cr_);
                 c.darker(0.5).use(cr_);
                 cairo_set_line_width(cr_, 1);
@@ -877,17 +905,19 @@ private:
         const Colour c = a.colour("colour"), windows = a.colour("windows", Colour{1, 0.85, 0.4, 1});
         auto tower = [&](double cx, double width, double height, double roof) {
             cairo_rectangle(cr_, cx - width / 2, y - height, width, height);
-            linearStops(cr_, cx - width / 2, 0, cx + width / 2, 0, {{0, c.lighter(0.22)}, {0.6, c}, {1, c.darker(0.35)}});
+            linearStops(cr_, cx - width / 2, 0, cx + width / 2, 0,
+                        {{0, c.lighter(0.22)}, {0.6, c}, {1, c.darker(0.35)}});
             cairo_fill(cr_);
             cairo_move_to(cr_, cx - width * 0.62, y - height);
             cairo_line_to(cr_, cx, y - height - roof);
             cairo_line_to(cr_, cx + width * 0.62, y - height);
             cairo_close_path(cr_);
-            linearStops(cr_, cx - width, 0, cx + width, 0, {{0, Colour{0.55, 0.2, 0.35, 1}}, {1, Colour{0.25, 0.08, 0.18, 1}}});
+            linearStops(cr_, cx - width, 0, cx + width, 0,
+                        {{0, Colour{0.55, 0.2, 0.35, 1}}, {1, Colour{0.25, 0.08, 0.18, 1}}});
             cairo_fill(cr_);
             for (int k = 0; k < 3; ++k) {
-                artkit::roundedRect(cr_, cx - width * 0.1, y - height + height * (0.2 + k * 0.28), width * 0.2, height * 0.12,
-                                    width * 0.08);
+                artkit::roundedRect(cr_, cx - width * 0.1, y - height + height * (0.2 + k * 0.28),
+                                    width * 0.2, height * 0.12, width * 0.08);
                 windows.use(cr_);
                 cairo_fill(cr_);
             }
@@ -940,7 +970,8 @@ private:
         const double y = Y(a.number("y")), height = Y(a.number("height"));
         const Colour c = a.colour("colour");
         cairo_rectangle(cr_, 0, y - height / 2, w_, height);
-        linearStops(cr_, 0, y - height / 2, 0, y + height / 2, {{0, c.withAlpha(0)}, {0.5, c}, {1, c.withAlpha(0)}});
+        linearStops(cr_, 0, y - height / 2, 0, y + height / 2,
+                    {{0, c.withAlpha(0)}, {0.5, c}, {1, c.withAlpha(0)}});
         cairo_fill(cr_);
     }
 
@@ -973,7 +1004,8 @@ void addGrain(artkit::Raster& raster, double amount, uint32_t seed) {
     for (uint32_t& p : raster.pixels) {
         const int d = int(std::lround(rng.range(-amount, amount) * 255));
         auto shift = [d](unsigned c) { return unsigned(std::clamp(int(c) + d, 0, 255)); };
-        p = artkit::argb(artkit::alphaOf(p), shift(artkit::redOf(p)), shift(artkit::greenOf(p)), shift(artkit::blueOf(p)));
+        p = artkit::argb(artkit::alphaOf(p), shift(artkit::redOf(p)), shift(artkit::greenOf(p)),
+                         shift(artkit::blueOf(p)));
     }
 }
 

@@ -20,8 +20,8 @@ namespace {
 constexpr int kWidth = 800, kHeight = 600;
 
 // Paints frame `frame` of the block strip scaled to `size`, centred on (cx, cy).
-void paintBlock(cairo_t* cr, cairo_surface_t* strip, int blockSize, int frame, double cx, double cy, double size,
-                double angle, double alpha) {
+void paintBlock(cairo_t* cr, cairo_surface_t* strip, int blockSize, int frame, double cx, double cy,
+                double size, double angle, double alpha) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_rotate(cr, angle);
@@ -150,15 +150,16 @@ artkit::Raster drawProgressBar(const artkit::RecipeSection& s) {
     return canvas.toRaster();
 }
 
-void addLoadingJobs(const artkit::Recipe& interface, const artkit::Recipe& blocks, AssetSink& sink, JobRunner& jobs) {
+void addLoadingJobs(const artkit::Recipe& interface, const artkit::Recipe& blocks, AssetSink& sink,
+                    JobRunner& jobs) {
     const artkit::RecipeSection& loading = interface.section("loading");
     const BlockPalette palette = BlockPalette::fromRecipe(blocks);
     jobs.add("logo", [&loading, palette, &sink] {
         sink.image("logo", "loading", drawLogo(loading, drawBlockStrip(palette, palette.size), palette.size));
     });
     jobs.add("loading", [&loading, &sink] {
-        sink.image("loading", "loading", drawProgressBar(loading),
-                   1, 1, {{"drawn_at", std::to_string(kBarX) + "," + std::to_string(kBarY)}});
+        sink.image("loading", "loading", drawProgressBar(loading), 1, 1,
+                   {{"drawn_at", std::to_string(kBarX) + "," + std::to_string(kBarY)}});
     });
 }
 

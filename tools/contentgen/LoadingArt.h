@@ -14,9 +14,11 @@ struct BlockPalette;
 constexpr int kBarX = 162;
 constexpr int kBarY = 299;
 
-artkit::Raster drawLogo(const artkit::RecipeSection& loading, const artkit::Raster& blockStrip, int blockSize);
+artkit::Raster drawLogo(const artkit::RecipeSection& loading, const artkit::Raster& blockStrip,
+                        int blockSize);
 artkit::Raster drawProgressBar(const artkit::RecipeSection& loading);
 
-void addLoadingJobs(const artkit::Recipe& interface, const artkit::Recipe& blocks, AssetSink& sink, JobRunner& jobs);
+void addLoadingJobs(const artkit::Recipe& interface, const artkit::Recipe& blocks, AssetSink& sink,
+                    JobRunner& jobs);
 
 }  // namespace contentgen

@@ -51,7 +51,8 @@ std::vector<float> renderPiece(const Piece& piece, double reverb) {
     uint32_t seed = 1;
     for (int pass = 0; pass < 2; ++pass)
         for (const Note& n : piece.notes) {
-            const long start = std::lround(n.beat * secondsPerBeat * kMusicRate) - long(loop) * (1 - pass) + long(warmUp);
+            const long start =
+                std::lround(n.beat * secondsPerBeat * kMusicRate) - long(loop) * (1 - pass) + long(warmUp);
             const long end = start + long((n.length * secondsPerBeat + kTailSeconds) * kMusicRate);
             if (end <= 0) continue;  // over before the warm-up starts
             const size_t offset = size_t(std::max(0L, start));
@@ -103,7 +104,8 @@ std::vector<float> renderPiece(const Piece& piece, double reverb) {
 void addMusicJobs(const artkit::Recipe& music, AssetSink& sink, JobRunner& jobs) {
     for (const artkit::RecipeSection* track : music.ofKind("track")) {
         for (const char* key : {"lead", "pad", "bass", "arp"})
-            if (!knownInstrument(track->text(key))) track->fail(track->find(key), "unknown instrument " + track->text(key));
+            if (!knownInstrument(track->text(key)))
+                track->fail(track->find(key), "unknown instrument " + track->text(key));
         jobs.add(track->name, [track, &sink] {
             const Piece piece = compose(*track);
             const std::vector<float> samples = renderPiece(piece, track->number("reverb", 0.25));

@@ -87,7 +87,8 @@ private:
         for (size_t i = 0; i < count; ++i) {
             const double t = double(i) / rate_, u = t / length;
             double hz = from * std::pow(to / from, u);  // glides are even in pitch, not in Hz
-            if (vibratoRate > 0) hz *= std::pow(2.0, vibratoDepth * std::sin(2 * M_PI * vibratoRate * t) / 12);
+            if (vibratoRate > 0)
+                hz *= std::pow(2.0, vibratoDepth * std::sin(2 * M_PI * vibratoRate * t) / 12);
             double v = osc.next(hz, rate_);
             if (filtered) v = filter.process(v, cutoff * std::pow(cutoffTo / cutoff, u), rate_);
             add(at + t, v * volume * shape(a, t, length));
@@ -97,7 +98,8 @@ private:
     void noise(const artkit::LayerLine& a) {
         soundkit::NoiseSource source(artkit::seedOf(a.text("seed", "noise")));
         const double resonance = a.number("resonance", 0.1);
-        soundkit::Filter low(soundkit::Filter::Mode::LowPass, resonance), high(soundkit::Filter::Mode::HighPass, 0.1);
+        soundkit::Filter low(soundkit::Filter::Mode::LowPass, resonance),
+            high(soundkit::Filter::Mode::HighPass, 0.1);
         const double at = a.number("at", 0), length = a.number("len"), volume = a.number("vol", 0.5);
         const double cutoff = a.number("cutoff", 8000), cutoffTo = a.number("cutoff_to", cutoff);
         const double highpass = a.number("highpass", 0);
@@ -112,7 +114,8 @@ private:
 
     void notes(const artkit::LayerLine& a, bool oneAfterAnother) {
         const std::vector<double> list = a.numbers("notes");
-        const double at = a.number("at", 0), length = a.number("len"), step = oneAfterAnother ? a.number("step") : 0;
+        const double at = a.number("at", 0), length = a.number("len"),
+                     step = oneAfterAnother ? a.number("step") : 0;
         const double detune = a.number("detune", 0);
         for (size_t k = 0; k < list.size(); ++k) {
             const double hz = soundkit::noteFrequency(list[k]);
@@ -126,7 +129,8 @@ private:
     // push fading faster than the tone, as in a struck bell.
     void bell(const artkit::LayerLine& a) {
         const double hz = a.number("from"), at = a.number("at", 0), length = a.number("len");
-        const double ratio = a.number("ratio", 3.5), index = a.number("index", 2.0), volume = a.number("vol", 0.5);
+        const double ratio = a.number("ratio", 3.5), index = a.number("index", 2.0),
+                     volume = a.number("vol", 0.5);
         const double decay = a.number("decay", length / 3);
         const size_t count = size_t(length * rate_);
         double carrier = 0, modulator = 0;
@@ -171,7 +175,8 @@ std::vector<float> renderSoundEffect(const artkit::RecipeSection& sound) {
             soundkit::addEcho(room, e[0], e[1], e[2]);
         }
         if (reverb > 0) soundkit::Reverb(kEffectRate, 0.55, 0.45).process(room, reverb);
-        for (size_t i = 0; i < mono.size(); ++i) mono[i] = (room.samples[i * 2] + room.samples[i * 2 + 1]) * 0.5f;
+        for (size_t i = 0; i < mono.size(); ++i)
+            mono[i] = (room.samples[i * 2] + room.samples[i * 2 + 1]) * 0.5f;
     }
 
     const size_t frames = size_t(length * kEffectRate);
@@ -206,7 +211,8 @@ void addSoundEffectJobs(const artkit::Recipe& sounds, AssetSink& sink, JobRunner
             seconds << double(samples.size()) / kEffectRate;
             details["seconds"] = seconds.str();
             if (sound->integer("loop", 0) != 0) details["loop"] = "1";
-            sink.sound("sample", sound->name, sound->name + ".wav", soundkit::encodeWav(samples, 1, kEffectRate), details);
+            sink.sound("sample", sound->name, sound->name + ".wav",
+                       soundkit::encodeWav(samples, 1, kEffectRate), details);
         });
     }
 }

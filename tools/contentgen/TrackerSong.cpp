@@ -39,7 +39,8 @@ XmInstrument cycleInstrument(const std::string& name, std::initializer_list<doub
     std::vector<float> cycle(kLength, 0.0f);
     int k = 1;
     for (double amplitude : harmonics) {
-        for (int i = 0; i < kLength; ++i) cycle[size_t(i)] += float(amplitude * std::sin(2 * M_PI * k * i / kLength));
+        for (int i = 0; i < kLength; ++i)
+            cycle[size_t(i)] += float(amplitude * std::sin(2 * M_PI * k * i / kLength));
         ++k;
     }
     XmInstrument in;
@@ -55,7 +56,8 @@ XmInstrument cycleInstrument(const std::string& name, std::initializer_list<doub
     return in;
 }
 
-XmInstrument oneShot(const std::string& name, const std::string& instrument, Part part, double seconds, double gain) {
+XmInstrument oneShot(const std::string& name, const std::string& instrument, Part part, double seconds,
+                     double gain) {
     std::vector<float> samples(size_t((seconds + releaseTail(instrument, part)) * kSampleRate), 0.0f);
     renderNote(samples, 0, kSampleRate, instrument, part, kMiddleC, seconds, 1.0, 7);
     while (samples.size() > 1 && std::abs(samples.back()) < 1e-4f) samples.pop_back();
@@ -95,14 +97,27 @@ XmModule composeTrackerSong(const artkit::RecipeSection& song) {
     for (const Note& n : piece.notes) {
         int channel = -1;
         switch (n.part) {
-            case Part::Lead: channel = kLead; break;
-            case Part::Arp: channel = kArp; break;
-            case Part::Bass: channel = kBass; break;
-            case Part::Kick: channel = kKick; break;
-            case Part::Snare: channel = kSnare; break;
+            case Part::Lead:
+                channel = kLead;
+                break;
+            case Part::Arp:
+                channel = kArp;
+                break;
+            case Part::Bass:
+                channel = kBass;
+                break;
+            case Part::Kick:
+                channel = kKick;
+                break;
+            case Part::Snare:
+                channel = kSnare;
+                break;
             case Part::Hat:
-            case Part::Shaker: channel = kHat; break;
-            default: break;
+            case Part::Shaker:
+                channel = kHat;
+                break;
+            default:
+                break;
         }
         if (channel < 0) continue;
         const int row = int(std::lround(n.beat * kRowsPerBeat));
@@ -115,7 +130,8 @@ XmModule composeTrackerSong(const artkit::RecipeSection& song) {
         c.volume = uint8_t(0x10 + std::lround(n.velocity * (channel == kArp ? 40 : 60)));
         // Held notes let go where they end, unless the next note takes the channel first.
         const int off = int(std::lround((n.beat + n.length) * kRowsPerBeat));
-        if ((channel == kLead || channel == kBass) && off < rows && cell(off, channel).note == 0) cell(off, channel).note = 97;
+        if ((channel == kLead || channel == kBass) && off < rows && cell(off, channel).note == 0)
+            cell(off, channel).note = 97;
     }
     return m;
 }

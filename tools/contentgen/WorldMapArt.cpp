@@ -35,7 +35,8 @@ std::array<Land, kWorldAreas> readLands(const artkit::RecipeSection& map) {
 }
 
 // The island, the lands on it and the sea around it, pixel by pixel.
-artkit::Raster paintGround(const artkit::RecipeSection& map, const std::array<Land, kWorldAreas>& lands, int w, int h) {
+artkit::Raster paintGround(const artkit::RecipeSection& map, const std::array<Land, kWorldAreas>& lands,
+                           int w, int h) {
     const artkit::Noise noise(7);
     const Colour sea = map.colour("sea"), shallows = map.colour("shallows"), sand = map.colour("sand");
     artkit::Raster raster(w, h);
@@ -196,7 +197,8 @@ artkit::Raster drawWorldMap(const artkit::RecipeSection& map) {
         const Land& land = lands[size_t(i)];
         artkit::circlePath(cr, land.x, land.y - 4, 24);
         artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.45}, 2, 3, 3);
-        cairo_pattern_t* disc = cairo_pattern_create_radial(land.x - 8, land.y - 12, 2, land.x, land.y - 4, 24);
+        cairo_pattern_t* disc =
+            cairo_pattern_create_radial(land.x - 8, land.y - 12, 2, land.x, land.y - 4, 24);
         land.colour.lighter(0.55).addStop(disc, 0);
         land.colour.darker(0.1).addStop(disc, 1);
         cairo_set_source(cr, disc);
@@ -246,7 +248,8 @@ void addWorldMapJobs(const artkit::Recipe& areas, AssetSink& sink, JobRunner& jo
             std::map<std::string, std::string> details;
             for (int i = 1; i <= kWorldAreas; ++i) {
                 const std::vector<double> at = map->numbers("area" + std::to_string(i));
-                details["area" + std::to_string(i)] = std::to_string(int(at[0])) + "," + std::to_string(int(at[1]));
+                details["area" + std::to_string(i)] =
+                    std::to_string(int(at[0])) + "," + std::to_string(int(at[1]));
             }
             sink.image(map->name, "world map", drawWorldMap(*map), 1, 1, details);
         });

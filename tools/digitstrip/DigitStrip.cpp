@@ -9,7 +9,9 @@ namespace digitstrip {
 
 namespace {
 
-bool halfWidth(const std::string& c) { return c == "," || c == "."; }
+bool halfWidth(const std::string& c) {
+    return c == "," || c == ".";
+}
 
 struct RenderedGlyph {
     artkit::Raster pixels;  // the glyph with its effects, cut to its visible pixels
@@ -74,7 +76,8 @@ DigitStrip renderDigitStrip(const artkit::RecipeSection& section) {
     const std::string cells = section.text("cells", "full");
     if (cells != "full" && cells != "digits") section.fail(section.find("cells"), "cells is full or digits");
     return renderDigitStrip(artkit::TextStyle::fromRecipe(section),
-                            cells == "digits" ? StripKind::DigitsOnly : StripKind::Full, section.text("currency", "$"));
+                            cells == "digits" ? StripKind::DigitsOnly : StripKind::Full,
+                            section.text("currency", "$"));
 }
 
 }  // namespace digitstrip

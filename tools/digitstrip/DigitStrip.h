@@ -28,7 +28,8 @@ struct DigitStrip {
 // The characters of the cells, in order, as UTF-8.
 std::vector<std::string> cellCharacters(StripKind kind, const std::string& currency);
 
-DigitStrip renderDigitStrip(const artkit::TextStyle& style, StripKind kind, const std::string& currency = "$");
+DigitStrip renderDigitStrip(const artkit::TextStyle& style, StripKind kind,
+                            const std::string& currency = "$");
 // From a [digits] recipe section: the text style, cells = full or digits, currency.
 DigitStrip renderDigitStrip(const artkit::RecipeSection& section);
 

@@ -113,7 +113,8 @@ artkit::Raster encodeMetrics(const std::vector<GlyphMetrics>& glyphs) {
     artkit::Raster metrics(kIntsPerGlyph, int(glyphs.size()));
     for (size_t i = 0; i < glyphs.size(); ++i) {
         const GlyphMetrics& g = glyphs[i];
-        const int values[kIntsPerGlyph] = {g.atlasX, g.atlasY, g.cellWidth, g.cellHeight, g.bearing, g.advance};
+        const int values[kIntsPerGlyph] = {g.atlasX,     g.atlasY,  g.cellWidth,
+                                           g.cellHeight, g.bearing, g.advance};
         for (int k = 0; k < kIntsPerGlyph; ++k) metrics.at(k, int(i)) = static_cast<uint32_t>(values[k]);
     }
     return metrics;

@@ -44,7 +44,9 @@ artkit::Raster encodeMetrics(const std::vector<GlyphMetrics>& glyphs);
 std::vector<GlyphMetrics> decodeMetrics(const artkit::Raster& metrics);
 
 // How far the glyph's cell reaches past its advance (0 or less when it does not).
-inline int overhang(const GlyphMetrics& g) { return g.cellWidth + g.bearing - g.advance; }
+inline int overhang(const GlyphMetrics& g) {
+    return g.cellWidth + g.bearing - g.advance;
+}
 
 // The width of one line of CP1252 text by the text sprite's pen rule, without kerning.
 int measureLine(const BitmapFont& font, const std::string& cp1252);

@@ -22,15 +22,23 @@ double blep(double t, double dt) {
 
 }  // namespace
 
-double noteFrequency(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double noteFrequency(double note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 double Oscillator::next(double hz, double rate) {
     const double dt = std::min(0.5, hz / rate);
     double v = 0;
     switch (wave_) {
-        case Wave::Sine: v = sine(phase_); break;
-        case Wave::Triangle: v = 1 - 4 * std::abs(phase_ - 0.5); break;
-        case Wave::Saw: v = 2 * phase_ - 1 - blep(phase_, dt); break;
+        case Wave::Sine:
+            v = sine(phase_);
+            break;
+        case Wave::Triangle:
+            v = 1 - 4 * std::abs(phase_ - 0.5);
+            break;
+        case Wave::Saw:
+            v = 2 * phase_ - 1 - blep(phase_, dt);
+            break;
         case Wave::Square:
         case Wave::Pulse: {
             const double w = wave_ == Wave::Square ? 0.5 : width_;
@@ -95,7 +103,8 @@ Reverb::Reverb(int rate, double roomSize, double damping)
     for (int side = 0; side < 2; ++side) {
         const int spread = side * 23;
         for (int c : kCombs) combs_[side].push_back({std::vector<float>(size_t((c + spread) * scale), 0.0f)});
-        for (int a : kAllPasses) allPasses_[side].push_back({std::vector<float>(size_t((a + spread) * scale), 0.0f)});
+        for (int a : kAllPasses)
+            allPasses_[side].push_back({std::vector<float>(size_t((a + spread) * scale), 0.0f)});
     }
 }
 

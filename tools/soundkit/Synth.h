@@ -20,7 +20,8 @@ inline double sine(double x) {
     double t = x < 0.25 ? x : x < 0.75 ? 0.5 - x : x - 1;
     const double u = t * 6.283185307179586;
     const double u2 = u * u;
-    return u * (1 + u2 * (-1.0 / 6 + u2 * (1.0 / 120 + u2 * (-1.0 / 5040 + u2 * (1.0 / 362880 - u2 / 39916800)))));
+    return u * (1 + u2 * (-1.0 / 6 +
+                          u2 * (1.0 / 120 + u2 * (-1.0 / 5040 + u2 * (1.0 / 362880 - u2 / 39916800)))));
 }
 
 // A note number (MIDI: 60 is middle C, 69 is A 440) as a frequency in Hz.
@@ -29,7 +30,8 @@ double noteFrequency(double note);
 // Band-limited oscillator; `phase` runs 0..1 and is advanced by the caller.
 class Oscillator {
 public:
-    explicit Oscillator(Wave wave, double pulseWidth = 0.5, uint32_t seed = 1) : wave_(wave), width_(pulseWidth), noise_(seed) {}
+    explicit Oscillator(Wave wave, double pulseWidth = 0.5, uint32_t seed = 1)
+        : wave_(wave), width_(pulseWidth), noise_(seed) {}
     // The next sample at frequency `hz` for a sample rate `rate`.
     double next(double hz, double rate);
 
@@ -52,7 +54,8 @@ struct Envelope {
 class Filter {
 public:
     enum class Mode { LowPass, HighPass, BandPass };
-    explicit Filter(Mode mode = Mode::LowPass, double resonance = 0.2) : mode_(mode), damping_(2 - 2 * resonance) {}
+    explicit Filter(Mode mode = Mode::LowPass, double resonance = 0.2)
+        : mode_(mode), damping_(2 - 2 * resonance) {}
     double process(double in, double cutoffHz, double rate);
 
 private:
@@ -105,7 +108,9 @@ private:
 void addEcho(StereoBuffer& buffer, double seconds, double feedback, double mix);
 
 // Soft saturation that keeps peaks under 1 without hard clipping.
-inline double softClip(double x) { return x / (1 + (x < 0 ? -x : x) * 0.25); }
+inline double softClip(double x) {
+    return x / (1 + (x < 0 ? -x : x) * 0.25);
+}
 
 // A seeded white noise source in -1..1.
 class NoiseSource {

@@ -15,8 +15,8 @@ void appendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeVorbis(const std::vector<float>& interleaved, int channels, int rate, float quality,
-                                  const std::string& title) {
+std::vector<uint8_t> encodeVorbis(const std::vector<float>& interleaved, int channels, int rate,
+                                  float quality, const std::string& title) {
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, channels, rate, quality) != 0) {
@@ -51,7 +51,8 @@ std::vector<uint8_t> encodeVorbis(const std::vector<float>& interleaved, int cha
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, int(count));
             for (size_t i = 0; i < count; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = interleaved[(at + i) * size_t(channels) + size_t(c)];
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = interleaved[(at + i) * size_t(channels) + size_t(c)];
         }
         vorbis_analysis_wrote(&dsp, int(count));  // a count of 0 marks the end of the stream
         at += count;

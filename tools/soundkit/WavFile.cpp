@@ -24,7 +24,9 @@ uint32_t get32(const std::vector<uint8_t>& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-uint32_t get16(const std::vector<uint8_t>& b, size_t at) { return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8; }
+uint32_t get16(const std::vector<uint8_t>& b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8;
+}
 
 }  // namespace
 
@@ -53,7 +55,8 @@ std::vector<uint8_t> encodeWav(const std::vector<float>& samples, int channels, 
 }
 
 bool readWavInfo(const std::vector<uint8_t>& b, WavInfo& info) {
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) return false;
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return false;
     if (get32(b, 4) + 8 != b.size()) return false;
     bool haveFormat = false;
     for (size_t at = 12; at + 8 <= b.size();) {

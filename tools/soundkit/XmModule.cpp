@@ -106,8 +106,10 @@ void writeInstrument(Writer& w, const XmInstrument& in) {
 }  // namespace
 
 std::vector<uint8_t> XmModule::encode() const {
-    if (order.empty() || order.size() > 256 || patterns.empty() || instruments.empty() || channels < 1 || channels > 32)
-        throw std::runtime_error("an XM module needs 1 to 256 orders, patterns, instruments and 1 to 32 channels");
+    if (order.empty() || order.size() > 256 || patterns.empty() || instruments.empty() || channels < 1 ||
+        channels > 32)
+        throw std::runtime_error(
+            "an XM module needs 1 to 256 orders, patterns, instruments and 1 to 32 channels");
     Writer w;
     w.text("Extended Module: ", 17);
     w.text(name, 20);

@@ -62,7 +62,9 @@ struct XmModule {
 };
 
 // The XM note number of a MIDI note number (MIDI 60, middle C, is C-4: XM note 49).
-inline uint8_t xmNote(int midi) { return uint8_t(midi - 11); }
+inline uint8_t xmNote(int midi) {
+    return uint8_t(midi - 11);
+}
 // The sample rate whose C-4 plays at the pitch the sample holds at that rate with relative note 0.
 constexpr int kXmBaseRate = 8363;
 

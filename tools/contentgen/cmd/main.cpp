@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--review") {
             options.reviewSheets = true;
         } else {
-            std::cerr << "usage: contentgen --content <content folder> --out <folder> [--jobs N] [--review]\n";
+            std::cerr
+                << "usage: contentgen --content <content folder> --out <folder> [--jobs N] [--review]\n";
             return 2;
         }
     }

@@ -24,7 +24,8 @@ using namespace contentgen;
 
 namespace {
 
-const fs::path kContent = fs::path(QUENWICK_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "content";
+const fs::path kContent =
+    fs::path(QUENWICK_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "content";
 
 std::vector<uint8_t> readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -48,7 +49,8 @@ size_t readMemory(void* out, size_t size, size_t count, void* source) {
 std::vector<float> decodeVorbis(const std::vector<uint8_t>& bytes, int& channels) {
     MemoryFile file{&bytes};
     OggVorbis_File vf;
-    if (ov_open_callbacks(&file, &vf, nullptr, 0, ov_callbacks{readMemory, nullptr, nullptr, nullptr}) != 0) return {};
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, ov_callbacks{readMemory, nullptr, nullptr, nullptr}) != 0)
+        return {};
     channels = vf.vi->channels;
     std::vector<float> out;
     float** pcm;
@@ -64,7 +66,8 @@ std::vector<float> decodeVorbis(const std::vector<uint8_t>& bytes, int& channels
 // last frame back to its first, which is what a loop plays.
 void jumps(const std::vector<float>& s, int channels, double& inside, double& seam) {
     inside = 0;
-    for (size_t i = size_t(channels); i < s.size(); ++i) inside = std::max(inside, double(std::abs(s[i] - s[i - size_t(channels)])));
+    for (size_t i = size_t(channels); i < s.size(); ++i)
+        inside = std::max(inside, double(std::abs(s[i] - s[i - size_t(channels)])));
     seam = 0;
     for (int c = 0; c < channels; ++c)
         seam = std::max(seam, double(std::abs(s[size_t(c)] - s[s.size() - size_t(channels) + size_t(c)])));
@@ -107,7 +110,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     std::map<std::string, const ManifestLine*> byItem;
     for (const ManifestLine& line : manifest) byItem[line.item] = &line;
 
-    const BlockPalette palette = BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
     const int bs = palette.size;
     // Item, width, height, columns, rows; 0 leaves a size to the recipes.
     struct Expected {
@@ -123,20 +127,24 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         {"loading", 476, 24, 1, 1},
         {"iWorldMap", 800, 600, 1, 1},
     };
-    const int areaSizes[10][2] = {{800, 600}, {800, 600}, {800, 600}, {800, 600},  {800, 600},
+    const int areaSizes[10][2] = {{800, 600},  {800, 600},  {800, 600},  {800, 600},   {800, 600},
                                   {1600, 600}, {800, 1200}, {800, 1200}, {1600, 1200}, {1600, 1800}};
-    for (int a = 0; a < 10; ++a) images.push_back({"iBackground" + std::to_string(a + 1), areaSizes[a][0], areaSizes[a][1], 1, 1});
+    for (int a = 0; a < 10; ++a)
+        images.push_back({"iBackground" + std::to_string(a + 1), areaSizes[a][0], areaSizes[a][1], 1, 1});
     for (const char* piece : {"TL", "T", "TR", "R", "BR", "B", "BL", "L", "C"}) {
         images.push_back({std::string("iPop") + piece, 0, 0, 1, 1});
-        for (int skin = 1; skin <= 6; ++skin) images.push_back({std::string("iBigPop") + piece + std::to_string(skin), 0, 0, 1, 1});
+        for (int skin = 1; skin <= 6; ++skin)
+            images.push_back({std::string("iBigPop") + piece + std::to_string(skin), 0, 0, 1, 1});
     }
     for (const char* font : {"fontTitle", "fontHeading", "fontBody", "fontSmall", "fontDark", "fontInput"}) {
         images.push_back({font, 0, 0, 1, 1});
         images.push_back({std::string(font) + "Metrics", 6, 224, 1, 1});
     }
-    for (const char* strip : {"idigitsScore", "idigitsLarge", "idigitsSmall", "idigitsCoin"}) images.push_back({strip, 0, 0, 15, 1});
+    for (const char* strip : {"idigitsScore", "idigitsLarge", "idigitsSmall", "idigitsCoin"})
+        images.push_back({strip, 0, 0, 15, 1});
     images.push_back({"idigitsPlain", 0, 0, 10, 1});
-    for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"}) images.push_back({button, 0, 0, 3, 1});
+    for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
+        images.push_back({button, 0, 0, 3, 1});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
@@ -155,7 +163,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         EXPECT_EQ(r.height % e.rows, 0);
     }
     // The nine pieces of one frame meet: edges are as thick as the corners beside them.
-    const artkit::Raster tl = artkit::readPng(out.path / "iBigPopTL3.png"), top = artkit::readPng(out.path / "iBigPopT3.png");
+    const artkit::Raster tl = artkit::readPng(out.path / "iBigPopTL3.png"),
+                         top = artkit::readPng(out.path / "iBigPopT3.png");
     const artkit::Raster left = artkit::readPng(out.path / "iBigPopL3.png");
     EXPECT_EQ(tl.height, top.height);
     EXPECT_EQ(tl.width, left.width);
@@ -165,8 +174,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     std::set<int> numbers;
     for (const ManifestLine& line : manifest) {
         SCOPED_TRACE(line.item);
-        EXPECT_FALSE(line.item.empty() || std::isdigit(static_cast<unsigned char>(line.item[0])) || line.item[0] == '-' ||
-                     line.item[0] == '.');
+        EXPECT_FALSE(line.item.empty() || std::isdigit(static_cast<unsigned char>(line.item[0])) ||
+                     line.item[0] == '-' || line.item[0] == '.');
         EXPECT_GT(line.item.size() + 1, 2u);  // the data file names it with a leading "+"
         const std::vector<uint8_t> bytes = readBytes(out.path / line.file);
         if (line.kind == "image") {
@@ -211,11 +220,12 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     EXPECT_EQ(*numbers.begin(), 0);
     EXPECT_EQ(int(numbers.size()), *numbers.rbegin() + 1);
     EXPECT_GE(numbers.size(), 37u);
-    for (const char* item : {"audioPayCoin", "audioCoinEarnBunch", "audioSimonLose", "audioSlotSpin", "audioSlotStop",
-                             "audioSimon1", "audioSimon2", "audioSimon3", "audioSimon4"})
+    for (const char* item : {"audioPayCoin", "audioCoinEarnBunch", "audioSimonLose", "audioSlotSpin",
+                             "audioSlotStop", "audioSimon1", "audioSimon2", "audioSimon3", "audioSimon4"})
         EXPECT_EQ(byItem.count(item), 1u) << item;
-    for (const char* item : {"audioWorldMap", "audioArea1", "audioArea2", "audioArea3", "audioArea5", "audioArea6", "audioArea7",
-                             "audioArea8", "audioArea10", "m1", "m3", "m4", "audioQuestComplete"}) {
+    for (const char* item :
+         {"audioWorldMap", "audioArea1", "audioArea2", "audioArea3", "audioArea5", "audioArea6", "audioArea7",
+          "audioArea8", "audioArea10", "m1", "m3", "m4", "audioQuestComplete"}) {
         ASSERT_EQ(byItem.count(item), 1u) << item;
         EXPECT_EQ(byItem[item]->kind, "stream") << item;
     }
@@ -225,7 +235,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
 }
 
 TEST(BlockArt, everyBlockCodeHasItsPictureAndHighlightsAreBrighter) {
-    const BlockPalette palette = BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
     const int s = palette.size;
     const artkit::Raster strip = drawBlockStrip(palette, s);
     ASSERT_EQ(strip.height, s * kBlockFrames);
@@ -235,7 +246,8 @@ TEST(BlockArt, everyBlockCodeHasItsPictureAndHighlightsAreBrighter) {
     }
     for (int code = 0; code <= 23; ++code) {
         if (code == 21) continue;
-        EXPECT_GT(meanLuminance(strip, code + kHighlightOffset, s), meanLuminance(strip, code, s) + 3) << code;
+        EXPECT_GT(meanLuminance(strip, code + kHighlightOffset, s), meanLuminance(strip, code, s) + 3)
+            << code;
     }
     // Scramble frames 16 to 19 turn: no two are alike.
     for (int a = 16; a < 20; ++a)
@@ -251,15 +263,19 @@ TEST(BlockArt, everyBlockCodeHasItsPictureAndHighlightsAreBrighter) {
 // in linear light; each pair of block colours must stay apart in brightness or colour, and every
 // colour carries its own symbol as well.
 TEST(BlockArt, colourBlindPlayersCanTellTheColoursApart) {
-    const BlockPalette palette = BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
     EXPECT_EQ(std::set<std::string>(palette.symbols.begin(), palette.symbols.end()).size(), 6u);
-    const double kMatrices[3][9] = {
-        {0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216, -0.003882, -0.048116, 1.051998},   // protan
-        {0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413, -0.011820, 0.042940, 0.968881},    // deutan
-        {1.255528, -0.076749, -0.178779, -0.078411, 0.930809, 0.147602, 0.004733, 0.691367, 0.303900}};  // tritan
+    const double kMatrices[3][9] = {{0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216, -0.003882,
+                                     -0.048116, 1.051998},  // protan
+                                    {0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413, -0.011820,
+                                     0.042940, 0.968881},  // deutan
+                                    {1.255528, -0.076749, -0.178779, -0.078411, 0.930809, 0.147602, 0.004733,
+                                     0.691367, 0.303900}};  // tritan
     auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
     auto lab = [](double r, double g, double b, double out[3]) {
-        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.9505, y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.9505,
+                     y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
         const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.089;
         auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
         out[0] = 116 * f(y) - 16;
@@ -271,12 +287,14 @@ TEST(BlockArt, colourBlindPlayersCanTellTheColoursApart) {
         for (int c = 0; c < 6; ++c) {
             const artkit::Colour& k = palette.colours[size_t(c)];
             const double r = linear(k.r), g = linear(k.g), b = linear(k.b);
-            lab(std::clamp(m[0] * r + m[1] * g + m[2] * b, 0.0, 1.0), std::clamp(m[3] * r + m[4] * g + m[5] * b, 0.0, 1.0),
+            lab(std::clamp(m[0] * r + m[1] * g + m[2] * b, 0.0, 1.0),
+                std::clamp(m[3] * r + m[4] * g + m[5] * b, 0.0, 1.0),
                 std::clamp(m[6] * r + m[7] * g + m[8] * b, 0.0, 1.0), seen[c]);
         }
         for (int a = 0; a < 6; ++a)
             for (int b = a + 1; b < 6; ++b) {
-                const double distance = std::hypot(seen[a][0] - seen[b][0], seen[a][1] - seen[b][1], seen[a][2] - seen[b][2]);
+                const double distance =
+                    std::hypot(seen[a][0] - seen[b][0], seen[a][1] - seen[b][1], seen[a][2] - seen[b][2]);
                 EXPECT_GT(distance, 14) << a << " " << b << " under matrix " << (&m - kMatrices);
             }
     }
@@ -304,7 +322,8 @@ TEST(SoundEffects, soundsStartAndEndOnSilenceAndLoopsJoinSeamlessly) {
 
 TEST(Music, aPieceIsOneLoopLongAndItsEndFlowsIntoItsStart) {
     const artkit::Recipe recipe = artkit::Recipe::parse(
-        "[track t]\ntempo = 150\nkey = 60\nscale = major\nprogression = 1 4 5 1\nbars = 4\nlead = bell\npad = strings\n"
+        "[track t]\ntempo = 150\nkey = 60\nscale = major\nprogression = 1 4 5 1\nbars = 4\nlead = bell\npad "
+        "= strings\n"
         "bass = roundbass\narp = pluck\ndrums = dance\nreverb = 0.4\nseed = 3\n",
         "music.txt");
     const Piece piece = compose(recipe.section("track"));
@@ -315,6 +334,7 @@ TEST(Music, aPieceIsOneLoopLongAndItsEndFlowsIntoItsStart) {
     jumps(s, 2, inside, seam);
     EXPECT_GT(inside, 0.01);
     EXPECT_LT(seam, inside * 0.5);
-    const artkit::Recipe bad = artkit::Recipe::parse("[track t]\ntempo = 100\nkey = 60\nscale = bluesy\n", "music.txt");
+    const artkit::Recipe bad =
+        artkit::Recipe::parse("[track t]\ntempo = 100\nkey = 60\nscale = bluesy\n", "music.txt");
     EXPECT_THROW(compose(bad.section("track")), artkit::RecipeError);
 }

@@ -58,7 +58,8 @@ TEST(DigitStrip, digitsOnlyStripHasTenCellsAndCentredDigits) {
 }
 
 TEST(DigitStrip, readsItsRecipe) {
-    const artkit::Recipe recipe = artkit::Recipe::parse("[digits coins]\nsize = 14\ncells = digits\n", "d.txt");
+    const artkit::Recipe recipe =
+        artkit::Recipe::parse("[digits coins]\nsize = 14\ncells = digits\n", "d.txt");
     EXPECT_EQ(renderDigitStrip(recipe.section("digits")).cellCount, 10);
     const artkit::Recipe bad = artkit::Recipe::parse("[digits coins]\nsize = 14\ncells = roman\n", "d.txt");
     EXPECT_THROW(renderDigitStrip(bad.section("digits")), artkit::RecipeError);

@@ -47,7 +47,8 @@ TEST(BitmapFont, drawsTheCharactersTheTextsNeed) {
         EXPECT_GT(g.advance, 0) << int(c);
         bool ink = false;
         for (int y = 0; y < g.cellHeight; ++y)
-            for (int x = 0; x < g.cellWidth; ++x) ink |= artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY + y)) > 0;
+            for (int x = 0; x < g.cellWidth; ++x)
+                ink |= artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY + y)) > 0;
         EXPECT_TRUE(ink) << int(c);
     }
     // Blanks and unassigned code page bytes advance but have nothing to draw.
@@ -66,7 +67,8 @@ TEST(BitmapFont, theLineHeightHoldsEveryGlyphAndItsEffects) {
         int edge = 0;
         for (int x = 0; x < g.cellWidth; ++x) {
             edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY)));
-            edge = std::max<int>(edge, artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY + g.cellHeight - 1)));
+            edge = std::max<int>(edge,
+                                 artkit::alphaOf(font.atlas.at(g.atlasX + x, g.atlasY + g.cellHeight - 1)));
         }
         EXPECT_LT(edge, 40) << int(c);
     }

@@ -79,7 +79,8 @@ TEST(VorbisFile, decodesToExactlyTheFramesEncoded) {
     EXPECT_EQ(decodedRate, rate);
     EXPECT_EQ(back.size(), tone.size());
     double error = 0;
-    for (size_t i = 1000; i < back.size() - 1000; ++i) error = std::max(error, double(std::abs(back[i] - tone[i])));
+    for (size_t i = 1000; i < back.size() - 1000; ++i)
+        error = std::max(error, double(std::abs(back[i] - tone[i])));
     EXPECT_LT(error, 0.05);
 }
 
