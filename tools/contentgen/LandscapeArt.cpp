@@ -133,7 +133,7 @@ private:
 
     // A cloud: puffs over a flat base, lit from above, drawn apart and softened before it is laid on.
     void cloud(double x, double y, double size, const Colour& light, const Colour& shade, artkit::Rng& rng) {
-        const int side = int(size * 2.6);
+        const int side = int(size * 3.4);  // room for the widest cluster of puffs
         artkit::Canvas puff(side, side);
         cairo_t* c = puff.cr();
         const double cx = side / 2.0, cy = side * 0.6;
@@ -922,6 +922,29 @@ private:
                 cairo_fill(cr_);
             }
         };
+        // The crag the castle is built on, reaching down into the land below.
+        const Colour rock = c.darker(0.35);
+        cairo_move_to(cr_, x - s * 0.75, y);
+        cairo_curve_to(cr_, x - s * 0.9, y + s * 0.5, x - s * 1.4, y + s * 1.1, x - s * 2.0, y + s * 1.6);
+        cairo_line_to(cr_, x + s * 2.0, y + s * 1.6);
+        cairo_curve_to(cr_, x + s * 1.4, y + s * 1.1, x + s * 0.9, y + s * 0.5, x + s * 0.75, y);
+        cairo_close_path(cr_);
+        linearStops(cr_, x - s, y, x + s, y + s * 1.6, {{0, rock.lighter(0.25)}, {0.5, rock}, {1, rock.darker(0.5)}});
+        cairo_fill_preserve(cr_);
+        cairo_save(cr_);
+        cairo_clip(cr_);
+        artkit::Rng rng(uint64_t(x + y));
+        for (int i = 0; i < int(s * 1.2); ++i) {
+            cairo_save(cr_);
+            cairo_translate(cr_, x + rng.range(-2, 2) * s, y + rng.range(0, 1.6) * s);
+            cairo_rotate(cr_, rng.range(-0.5, 0.5));
+            cairo_scale(cr_, rng.range(4, 14), rng.range(1.5, 4));
+            artkit::circlePath(cr_, 0, 0, 1);
+            cairo_restore(cr_);
+            (rng.chance(0.5) ? rock.lighter(0.2) : rock.darker(0.3)).withAlpha(rng.range(0.2, 0.5)).use(cr_);
+            cairo_fill(cr_);
+        }
+        cairo_restore(cr_);
         // The wall between the towers, with battlements.
         cairo_rectangle(cr_, x - s * 0.55, y - s * 0.35, s * 1.1, s * 0.35);
         linearStops(cr_, 0, y - s * 0.35, 0, y, {{0, c.lighter(0.1)}, {1, c.darker(0.3)}});
