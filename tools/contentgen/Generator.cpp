@@ -64,11 +64,11 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
         for (const ImageAsset* image : images) groups[image->group].push_back(image);
         std::filesystem::create_directories(options.out / "review");
     }
-    for (const auto& [group, members] : groups) {
-        sheets.add("review sheet " + group, [&options, &group, &members] {
-            std::string file = group;
+    for (const auto& group : groups) {
+        sheets.add("review sheet " + group.first, [&options, &group] {
+            std::string file = group.first;
             std::replace(file.begin(), file.end(), ' ', '-');
-            artkit::writePng(drawContactSheet(members, group), options.out / "review" / (file + ".png"),
+            artkit::writePng(drawContactSheet(group.second, group.first), options.out / "review" / (file + ".png"),
                              true);
         });
     }

@@ -1,12 +1,12 @@
 #include "tools/fontatlas/BitmapFont.h"
 
 #include <cairo.h>
+#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "corelib/lang/String.h"
 #include "tools/artkit/Canvas.h"
 #include "tools/artkit/FontFace.h"
 
@@ -14,13 +14,19 @@ namespace fontatlas {
 
 namespace {
 
-// The character of a code page byte as UTF-8, or "" when the code page assigns none.
+// The character of a code page byte as UTF-8, or "" when the code page assigns none. The system's
+// converter knows the code page; it refuses the five bytes Windows leaves unassigned.
 std::string characterOf(unsigned char code) {
-    const std::string utf8 = lang::String(char(code), 1).toUtf8();
-    // Unassigned bytes come back as C1 controls (U+0080 to U+009F).
-    const bool control = utf8.size() == 2 && static_cast<unsigned char>(utf8[0]) == 0xC2 &&
-                         static_cast<unsigned char>(utf8[1]) < 0xA0;
-    return code == 0x7F || control ? "" : utf8;
+    if (code == 0x7F) return "";
+    iconv_t converter = iconv_open("UTF-8", "CP1252");
+    if (converter == iconv_t(-1)) throw std::runtime_error("the system cannot convert code page 1252");
+    char in[1] = {char(code)}, out[8];
+    char* from = in;
+    char* to = out;
+    size_t inLeft = 1, outLeft = sizeof out;
+    const bool ok = iconv(converter, &from, &inLeft, &to, &outLeft) != size_t(-1);
+    iconv_close(converter);
+    return ok ? std::string(out, size_t(to - out)) : "";
 }
 
 // Whether the face has a real glyph (not the missing-glyph box) for the character.
