@@ -514,6 +514,8 @@ void GraphicsI::createDC() {
     if (dc_) return;
     lang::Lock lock(*target_, true);
     lang::assignRef(dc_, target_->getWriteDC());
+    if (regionMade_) return;
+    regionMade_ = true;
     const util::RectangleNM bounds = boundsOf(*target_);
     clip_.reset();
     clip_.addRect(bounds.x, bounds.y, bounds.width, bounds.height);
@@ -590,7 +592,7 @@ uint32_t GraphicsI::getPixel(int x, int y) {
 
 void GraphicsI::clipRect(int x, int y, int width, int height) {
     clipRect_.intersect(util::RectangleNM(x + offsetX_, y + offsetY_, width, height));
-    if (dc_) clip_.intersectRect(x + offsetX_, y + offsetY_, width, height);
+    if (regionMade_) clip_.intersectRect(x + offsetX_, y + offsetY_, width, height);
 }
 
 void GraphicsI::clipExclude(int x, int y, int width, int height) {
@@ -615,9 +617,10 @@ util::RectangleNM GraphicsI::getClipBounds() {
 
 Graphics* GraphicsI::create() {
     auto* copy = new GraphicsI(*target_, helper_);
-    if (dc_) {
+    if (regionMade_) {
         lang::assignRef(copy->dc_, dc_);
         copy->clip_ = clip_;
+        copy->regionMade_ = true;
     }
     copy->offsetX_ = offsetX_;
     copy->offsetY_ = offsetY_;

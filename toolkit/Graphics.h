@@ -227,6 +227,8 @@ public:
 private:
     FancyHelper* helper_ = nullptr;
     util::RectangleNM clipRect_;
+    // The clip region is cut to the image and the clip rectangle once, when the device context is made.
+    bool regionMade_ = false;
 };
 
 }  // namespace window
