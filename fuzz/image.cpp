@@ -13,7 +13,7 @@ namespace {
 
 // GIF screens are as large as declared whatever the data; the fuzzer keeps to those that fit its
 // memory limit with a clone beside them.
-constexpr uint64_t kLargestScreen = 2048 * 2048;
+constexpr uint64_t kLargestScreen = 1024 * 1024;
 
 bool screenTooLarge(const uint8_t* data, size_t size) {
     if (size < 10 || std::memcmp(data, "GIF", 3) != 0) return false;
