@@ -16,6 +16,8 @@
 
 namespace window {
 
+class Image;
+
 class FancyHelper : public lang::Object {
 public:
     static constexpr int kNeutral = 128;
@@ -27,6 +29,8 @@ public:
     // The source of the following draws, stride in pixels. Not owned and no reference is held: the
     // owner sets the source right before it draws.
     void setSource(const uint32_t* pixels, int width, int height, int stridePixels);
+    // The image's pixels (decoded again when it was flushed) as the source; true.
+    bool setImage(Image& image);
 
     // True when at least one of the four values changed.
     bool setColorBalance(int opacity, int red, int green, int blue);
