@@ -317,9 +317,9 @@ TEST(AnimateSprite, DrawsAndHitsOnlyTheCurrentCell) {
 }
 
 TEST(AnimateSprite, CopyKeepsTheAnimationButNotPingPongOrFades) {
-    Ref<AnimateSprite> s = strip();
     NoticeLog log;
     lang::String done("done");
+    Ref<AnimateSprite> s = strip();
     s->setNotify(&log, &done);
     s->setPingPong(true);
     s->setFrameStep(1, true);
