@@ -186,8 +186,7 @@ TEST(DialogSprite, DragsStayOnTheCanvas) {
         Record record({}, {0, 0, c.width, c.height, 0, 1, 1});
         Ref<DialogSprite> d = Ref<DialogSprite>::adopt(new DialogSprite);
         d->init(record.images, record.ints);
-        d->getBounding();
-        EXPECT_EQ(press(*d, 10, 10), DialogSprite::DIALOG_SWALLOWED);
+        EXPECT_EQ(press(*d, 10, 10), DialogSprite::DIALOG_SWALLOWED) << "hit at the origin before any repaint";
         EXPECT_FALSE(move(*d, 10 + c.toX, 10 + c.toY));
         EXPECT_EQ(d->getX(), c.x);
         EXPECT_EQ(d->getY(), c.y);
