@@ -310,3 +310,25 @@ TEST(FancyContainer, RecordAndBounds) {
     EXPECT_STREQ(o->classname(), "FancyContainer");
     EXPECT_TRUE(o->typeof("Sprite"));
 }
+
+TEST(FancyContainer, NestedContainersComposeTheirOffsets) {
+    Ref<FancyContainer> outer = settled(2, 1, 8, 5);
+    Ref<FancyContainer> inner = settled(3, 1, 4, 3);
+    Ref<Sprite> child = spriteAt(1, 1, picture({"RG"}));
+    inner->add(child.get());
+    outer->add(inner.get());
+    Stepper step(*outer);
+    step.step();
+    Ref<window::Image> background = solid(12, 7, 0xFF000000u);
+    EXPECT_EQ(drawn(*outer, *background), (std::vector<std::string>{"KKKKKKKKKKKK",
+                                                                     "KKKKKKKKKKKK",
+                                                                     "KKKKKKKKKKKK",
+                                                                     "KKKKKKRGKKKK",
+                                                                     "KKKKKKKKKKKK",
+                                                                     "KKKKKKKKKKKK",
+                                                                     "KKKKKKKKKKKK"}));
+    child->setPosition(2, 2);
+    EXPECT_TRUE(step.step());
+    EXPECT_EQ(step.changed, RectangleNM(6, 3, 3, 2));
+    EXPECT_EQ(step.region.getBounds(), RectangleNM(6, 3, 3, 2));
+}
