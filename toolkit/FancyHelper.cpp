@@ -7,6 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "toolkit/Image.h"
+
 namespace window {
 
 namespace {
@@ -364,6 +366,13 @@ void FancyHelper::setSource(const uint32_t* pixels, int width, int height, int s
     sourceWidth_ = width;
     sourceHeight_ = height;
     sourceStride_ = stridePixels;
+}
+
+bool FancyHelper::setImage(Image& image) {
+    // The buffer first: a reload may change the size.
+    const uint32_t* pixels = image.getImageBuffer();
+    setSource(pixels, image.getWidth(), image.getHeight(), image.getImageBufferWidth() / 4);
+    return true;
 }
 
 bool FancyHelper::setColorBalance(int opacity, int red, int green, int blue) {
