@@ -168,13 +168,13 @@ TEST_F(WindowTest, InputEventsNameTheirSourceAndTime) {
     WindowHarness::pump();
     const int after = static_cast<int>(timeGetTime());
     ASSERT_EQ(h.control->events.size(), 2u);
-    for (Event* e : h.control->events) {
-        EXPECT_GE(e->when, before);
-        EXPECT_LE(e->when, after);
-        EXPECT_EQ(e->arg, e->target);
+    for (const auto& e : h.control->events) {
+        EXPECT_GE(e.when, before);
+        EXPECT_LE(e.when, after);
+        EXPECT_EQ(e.arg, e.target);
     }
-    EXPECT_EQ(h.control->events[0]->target, static_cast<lang::Object*>(h.frame)) << "mouse events come from the frame";
-    EXPECT_EQ(h.control->events[1]->target, static_cast<lang::Object*>(h.control)) << "key events from the control";
+    EXPECT_EQ(h.control->events[0].target, static_cast<lang::Object*>(h.frame)) << "mouse events come from the frame";
+    EXPECT_EQ(h.control->events[1].target, static_cast<lang::Object*>(h.control)) << "key events from the control";
 }
 
 TEST_F(WindowTest, KeysOfADestroyedFocusedControlGoToTheFrame) {

@@ -17,32 +17,25 @@ std::ostream& operator<<(std::ostream& out, const Call& c) {
 
 bool RecordingControl::note(const char* what, window::Event* e, int x, int y) {
     log_.push_back({name_, what, e->id, x, y, e->modifiers, e->key, e->clickCount});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return true;
 }
 
 bool RecordingControl::keyDown(window::Event* e, int key) {
     log_.push_back({name_, "keyDown", e->id, 0, 0, e->modifiers, key, 0});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return key != 'x';
 }
 
 bool RecordingControl::keyUp(window::Event* e, int key) {
     log_.push_back({name_, "keyUp", e->id, 0, 0, e->modifiers, key, 0});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return true;
 }
 
 void RecordingControl::update(window::Graphics& g) {
     paints.push_back(boxOf(g.getClipBounds()));
     Component::update(g);
-}
-
-RecordingControl::~RecordingControl() {
-    for (window::Event* e : events) e->release();
 }
 
 bool RecordingFrame::keyDown(window::Event* e, int key) {

@@ -145,6 +145,8 @@ protected:
         if (x) XCloseDisplay(x);
         lang::release(control);
         lang::release(frame);
+        // All of SDL, so that its session bus connection to the server goes too.
+        SDL_Quit();
         server.stop();
     }
 
