@@ -8,11 +8,13 @@
 #include "toolkit/EventLoop.h"
 #include "toolkit/Graphics.h"
 
-Box boxOf(const util::RectangleNM& r) { return Box{r.x, r.y, r.width, r.height}; }
+Box boxOf(const util::RectangleNM& r) {
+    return Box{r.x, r.y, r.width, r.height};
+}
 
 std::ostream& operator<<(std::ostream& out, const Call& c) {
-    return out << c.who << "." << c.what << "(id " << c.id << ", " << c.x << ", " << c.y << ", mods " << c.modifiers
-               << ", key " << c.key << ", clicks " << c.clickCount << ")";
+    return out << c.who << "." << c.what << "(id " << c.id << ", " << c.x << ", " << c.y << ", mods "
+               << c.modifiers << ", key " << c.key << ", clicks " << c.clickCount << ")";
 }
 
 bool RecordingControl::note(const char* what, window::Event* e, int x, int y) {
@@ -57,7 +59,8 @@ bool RecordingFrame::handleCarbonEvent(window::NativeEvent& event) {
     if (event.eventClass == window::kClassCommand) {
         log_.push_back({"frame", "command", static_cast<int>(event.directObject)});
     }
-    if (event.eventClass == window::kClassQWCo && event.kind == window::kQWCoToggleFullScreen) ++fullScreenRequests;
+    if (event.eventClass == window::kClassQWCo && event.kind == window::kQWCoToggleFullScreen)
+        ++fullScreenRequests;
     return Frame::handleCarbonEvent(event);
 }
 
@@ -92,7 +95,9 @@ void WindowHarness::pump() {
     window::RunEventLoop();
 }
 
-void WindowHarness::push(SDL_Event event) const { EXPECT_EQ(SDL_PushEvent(&event), 1); }
+void WindowHarness::push(SDL_Event event) const {
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+}
 
 void WindowHarness::windowEvent(Uint8 what) const {
     SDL_Event e{};
