@@ -75,7 +75,8 @@ private:
 };
 
 DataLoader::DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user)
-    : DataLoader(baseFolder, canvas, user, nullptr) {}
+    : DataLoader(baseFolder, canvas, user, nullptr) {
+}
 
 DataLoader::DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user,
                        util::Hashtable* streamCache)
@@ -142,7 +143,9 @@ bool DataLoader::walk(const lang::String& fileName, Pass pass, int& count) {
     lang::String key;
     if (!parent_) {
         subFilesRead_ = 0;
+        recordsMade_ = 0;
         tooFarReported_ = false;
+        tooManyReported_ = false;
     } else if (sourcePath(fileName, key) && !mayOpen(fileName, key)) {
         return false;
     }
@@ -188,6 +191,16 @@ bool DataLoader::mayOpen(const lang::String& fileName, const lang::String& key) 
     if (!top.tooFarReported_) {
         top.tooFarReported_ = true;
         reporter().error(lang::String("Data files nest too far: ") + fileName);
+    }
+    return false;
+}
+
+bool DataLoader::mayMakeRecord() {
+    DataLoader& top = root();
+    if (++top.recordsMade_ <= kMostRecords) return true;
+    if (!top.tooManyReported_) {
+        top.tooManyReported_ = true;
+        reporter().error(lang::String("Data files hold too many records: ") + currentFile_);
     }
     return false;
 }
@@ -274,6 +287,7 @@ bool DataLoader::readSprites(Reader& in, Pass pass, int& count) {
         } while ((more = in.next()) && in.isNumber());
         ints_.setSize(static_cast<int>(values.size()));
         for (int i = 0; i < ints_.length; ++i) ints_[i] = values[static_cast<size_t>(i)];
+        if (!mayMakeRecord()) continue;
         if (pass == Pass::Count) {
             countRecord(classToken, count);
         } else {
@@ -420,7 +434,8 @@ bool DataLoader::imageSource(const lang::String& path, lang::String& source) con
 }
 
 int DataLoader::soundKind(const lang::String& name, bool plain) {
-    if (name.endsWith(".s3m") || name.endsWith(".mod") || name.endsWith(".xm")) return window::AudioClip::CLIP_SONG;
+    if (name.endsWith(".s3m") || name.endsWith(".mod") || name.endsWith(".xm"))
+        return window::AudioClip::CLIP_SONG;
     return plain ? window::AudioClip::CLIP_SAMPLE : window::AudioClip::CLIP_STREAM;
 }
 
@@ -449,7 +464,8 @@ void DataLoader::loadCompound(const lang::String& fileName) {
     }
     const bool opened = ImagePack::read(path, [&](const lang::String& name, const lang::String& source) {
         lang::Ref<window::Image> image = lang::Ref<window::Image>::adopt(new window::Image(source));
-        if (!image->valid()) reporter().missing(lang::String("Cannot load image ") + name + " of pack " + path);
+        if (!image->valid())
+            reporter().missing(lang::String("Cannot load image ") + name + " of pack " + path);
         imageTable_->put(name, image.get());
     });
     if (!opened) reporter().missing(lang::String("Cannot open image pack ") + path);

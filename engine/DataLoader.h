@@ -1,8 +1,8 @@
 #pragma once
 // The loader of one data file: the text that declares the images, sounds, numbers, strings and sprite
-// objects of the game's screens, read with the data tokenizer (';' comments to the next CR, '"' quotes
-// without escapes, numbers parsed and truncated toward zero; a number taken as text is written as
-// lang::String(double) writes it).
+// objects of the game's screens, read with the data tokenizer: ';' comments run to the next CR, '"'
+// quotes without escapes, and a token that begins with a digit, '-' or '.' is a number (so such names
+// are quoted), truncated toward zero; a number taken as text is written as lang::String(double) does.
 //
 // Top level: the headers "<images>", "<sounds>", "<data>", "<strings>" and "<sprites>" open sections,
 // "<end>" or the end of input ends the file (all in any letter case); other tokens are skipped. Inside
@@ -46,15 +46,18 @@ class User;
 
 class DataLoader : public lang::Object {
 public:
-    // A load nests at most this deep, and at most this many sub-files are read per top-level call.
+    // Bounds on one top-level call, with its sub-files, so that no data makes it run away: how deep
+    // sub-files nest, how many are read and how many records are made.
     static constexpr int kDeepestNesting = 32;
     static constexpr int kMostSubFiles = 4096;
+    static constexpr int kMostRecords = 100000;
 
     // canvas may be null (then nothing is counted and every object is made by class name) and is not
     // counted: it outlives the loader. user may be null (then "@" names take their fallback).
     DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user);
     // Shares streamCache (null: a cache of its own), the open data files by name.
-    DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user, util::Hashtable* streamCache);
+    DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user,
+               util::Hashtable* streamCache);
     ~DataLoader() override;
     DataLoader(const DataLoader&) = delete;
     DataLoader& operator=(const DataLoader&) = delete;
@@ -113,7 +116,9 @@ public:
     void takeSounds(lang::ObjectArray& into);
     void takeStrings(lang::StringArray& into);
 
-    bool typeof(const char* name) const override { return nameIs(name, "DataLoader") || Object::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "DataLoader") || Object::typeof(name);
+    }
     const char* classname() const override { return "DataLoader"; }
 
 private:
@@ -127,6 +132,8 @@ private:
     bool walk(const lang::String& fileName, Pass pass, int& count);
     // False, reported, when fileName is this file or one that includes it, or nesting went too far.
     bool mayOpen(const lang::String& fileName, const lang::String& key);
+    // False, reported once, when the top-level call has made all the records it may.
+    bool mayMakeRecord();
     // The sections; each leaves the token that ended it in the reader, or answers false at the end.
     bool readImages(Reader& in, Pass pass, int& count);
     bool readSounds(Reader& in, Pass pass, int& count);
@@ -134,7 +141,8 @@ private:
     bool readStrings(Reader& in, Pass pass);
     bool readSprites(Reader& in, Pass pass, int& count);
     void countRecord(const lang::String& classToken, int& count);
-    void loadRecord(const lang::String& name, const lang::String& classToken, const std::vector<lang::String>& imageNames);
+    void loadRecord(const lang::String& name, const lang::String& classToken,
+                    const std::vector<lang::String>& imageNames);
     void loadChildren(FancyContainer& container, const lang::String& subFile);
     // Counts and raises the canvas's progress in Pass::Load.
     void itemDone(Pass pass, int& count);
@@ -161,9 +169,12 @@ private:
     DataLoader* parent_ = nullptr;
     // The source of the file being read, while walk runs.
     lang::String currentFile_;
-    // Sub-files read since the root's top-level call began, and whether going too far was reported.
+    // Sub-files read and records made since the root's top-level call began, and whether going past a
+    // bound was reported.
     int subFilesRead_ = 0;
+    int recordsMade_ = 0;
     bool tooFarReported_ = false;
+    bool tooManyReported_ = false;
     // The record lists, refilled for every record.
     window::ImageArray images_;
     lang::IntArray ints_;

@@ -35,8 +35,8 @@ bool readAll(io::InputStream& in, unsigned char* buffer, int length) {
 bool readInt(io::InputStream& in, int32_t& value) {
     unsigned char bytes[4];
     if (!readAll(in, bytes, 4)) return false;
-    value = static_cast<int32_t>(uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 |
-                                 uint32_t{bytes[3]});
+    value = static_cast<int32_t>(uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 |
+                                 uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]});
     return true;
 }
 
@@ -116,7 +116,8 @@ bool ImagePack::readSource(const lang::String& source, std::vector<unsigned char
 }
 
 void ImagePack::registerSource() {
-    static const bool registered = (window::Image::addSourceReader(kSourcePrefix, &ImagePack::readSource), true);
+    static const bool registered =
+        (window::Image::addSourceReader(kSourcePrefix, &ImagePack::readSource), true);
     (void)registered;
 }
 

@@ -16,8 +16,8 @@ public:
     // One more item loaded; called on the loading thread, while the loading screen reads the count.
     virtual void itemLoaded() = 0;
     // An object for the record (owned by the caller), or null to let the loader make it by class name.
-    virtual lang::Object* loadObject(const lang::String& classToken, lang::IntArray& ints, window::ImageArray& images,
-                                     DataLoader* loader) = 0;
+    virtual lang::Object* loadObject(const lang::String& classToken, lang::IntArray& ints,
+                                     window::ImageArray& images, DataLoader* loader) = 0;
 
 protected:
     ~LoaderCanvas() = default;

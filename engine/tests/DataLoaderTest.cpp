@@ -12,16 +12,16 @@
 #include "engine/User.h"
 #include "engine/tests/LoaderFixture.h"
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::UnorderedElementsAre;
 using lang::Ref;
 using loadertest::bytesOf;
 using loadertest::crText;
 using loadertest::LoaderTest;
 using loadertest::RecordingCanvas;
 using loadertest::solidPng;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
 
 // A dialog that keeps what its setData received from the nested loader.
 class RecordingDialog : public sprite::DialogSprite {
@@ -99,7 +99,8 @@ protected:
     void SetUp() override {
         writeFile("art/bg.png", solidPng(3, 2, kRed));
         writeFile("skins/blue.png", solidPng(2, 2, kBlue));
-        writeFile("ui.bin", loadertest::pack({{"p1", solidPng(1, 1, kGreen)}, {"p2", solidPng(2, 1, kWhite)}}));
+        writeFile("ui.bin",
+                  loadertest::pack({{"p1", solidPng(1, 1, kGreen)}, {"p2", solidPng(2, 1, kWhite)}}));
         useContainer({{"datafile", crText(kMainFile)},
                       {"sub", crText(kSubFile)},
                       {"btnitem", solidPng(4, 4, kGreen)},
@@ -312,7 +313,8 @@ TEST_F(LoaderTest, SubFilesThatIncludeThemselvesAreRefused) {
     auto* inner = dynamic_cast<sprite::FancyContainer*>(loader->getNameTable()->get("inner"));
     ASSERT_NE(inner, nullptr);
     EXPECT_EQ(inner->getChildCount(), 0);
-    EXPECT_THAT(report.errors, ElementsAre("Data file includes itself: +self", "Data file includes itself: +self"));
+    EXPECT_THAT(report.errors,
+                ElementsAre("Data file includes itself: +self", "Data file includes itself: +self"));
 
     // a -> b -> a: b's container is refused its children, a's gets b's container.
     report.errors.clear();
@@ -427,7 +429,8 @@ TEST_F(LoaderTest, AtNamesFallBackToTheItemOfTheirKey) {
     struct Case {
         const char* option;  // null: not set
         uint32_t expected;
-    } cases[] = {{nullptr, kRed}, {"good.png", kGreen}, {"missing.png", kRed}, {"../good.png", kRed}, {"+skin", kRed}};
+    } cases[] = {
+        {nullptr, kRed}, {"good.png", kGreen}, {"missing.png", kRed}, {"../good.png", kRed}, {"+skin", kRed}};
     for (const Case& c : cases) {
         if (c.option) user->setStringOption("skin", c.option);
         Ref<window::Image> image = Ref<window::Image>::adopt(loader->loadImage("@skin"));
@@ -436,6 +439,19 @@ TEST_F(LoaderTest, AtNamesFallBackToTheItemOfTheirKey) {
     Ref<sprite::DataLoader> storeless = makeLoader();
     Ref<window::Image> image = Ref<window::Image>::adopt(storeless->loadImage("@skin"));
     EXPECT_EQ(firstPixel(image.get()), kRed);
+}
+
+TEST_F(LoaderTest, RecordsAreBoundedPerTopLevelLoad) {
+    std::string many = "<sprites>";
+    for (int i = 0; i < sprite::DataLoader::kMostRecords + 5; ++i) many += " \"\" Sprite 1";
+    useContainer({{"many", crText(many)}});
+    RecordingCanvas canvas;
+    Ref<sprite::DataLoader> loader = makeLoader(&canvas);
+    EXPECT_EQ(loader->getItemsToLoad("+many"), sprite::DataLoader::kMostRecords);
+    ASSERT_TRUE(loader->doLoad("+many"));
+    EXPECT_EQ(canvas.loaded, sprite::DataLoader::kMostRecords);
+    const std::string tooMany = "Data files hold too many records: +many";
+    EXPECT_THAT(report.errors, ElementsAre(tooMany, tooMany));
 }
 
 TEST_F(LoaderTest, EachMissingImageIsNotedOnceAndShownAsNothing) {

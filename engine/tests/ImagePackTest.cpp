@@ -10,16 +10,16 @@
 #include "engine/Sprite.h"
 #include "engine/tests/LoaderFixture.h"
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using lang::Ref;
 using loadertest::crText;
 using loadertest::LoaderTest;
-using loadertest::RecordingCanvas;
 using loadertest::packHeader;
 using loadertest::putEntry;
 using loadertest::putInt;
+using loadertest::RecordingCanvas;
 using loadertest::solidPng;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -29,8 +29,8 @@ std::vector<uint32_t> gradient(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const uint32_t alpha = static_cast<uint32_t>((x * 37 + y * 11) & 0xFF);
-            pixels.push_back(alpha << 24 | static_cast<uint32_t>(x * 9) << 16 | static_cast<uint32_t>(y * 7) << 8 |
-                             static_cast<uint32_t>((x + y) * 5 & 0xFF));
+            pixels.push_back(alpha << 24 | static_cast<uint32_t>(x * 9) << 16 |
+                             static_cast<uint32_t>(y * 7) << 8 | static_cast<uint32_t>((x + y) * 5 & 0xFF));
         }
     }
     return pixels;
@@ -60,8 +60,8 @@ TEST_F(ImagePackTest, EntriesDecodeAsLibpngDecodesThePackedFiles) {
         loadertest::writePng(gradient(5, 31), 5, 31, false),
         solidPng(1, 1, 0x80123456u),
     };
-    const std::vector<std::string> names = loadPack(loadertest::pack(
-        {{"first", files[0]}, {"second", files[1]}, {"third", files[2]}}));
+    const std::vector<std::string> names =
+        loadPack(loadertest::pack({{"first", files[0]}, {"second", files[1]}, {"third", files[2]}}));
     ASSERT_THAT(names, ElementsAre("first", "second", "third"));
     for (size_t i = 0; i < files.size(); ++i) {
         int width = 0;
@@ -80,9 +80,11 @@ TEST_F(ImagePackTest, EntriesDecodeAsLibpngDecodesThePackedFiles) {
 }
 
 TEST_F(ImagePackTest, AHiddenDialogGetsItsPackImagesBackWhenShown) {
-    writeFile("ui.bin", loadertest::pack({{"face", solidPng(2, 2, 0xFF00FF00u)}, {"mask", solidPng(2, 2, 0xFF0000C0u)}}));
-    useContainer({{"datafile", crText("<sprites> dlg DialogSprite:+dialog 0 0 50 50 0 0")},
-                  {"dialog", crText("<images> ui.bin\n<sprites> plain Sprite face 1 1 masked Sprite face mask 2 2")}});
+    writeFile("ui.bin", loadertest::pack(
+                            {{"face", solidPng(2, 2, 0xFF00FF00u)}, {"mask", solidPng(2, 2, 0xFF0000C0u)}}));
+    useContainer(
+        {{"datafile", crText("<sprites> dlg DialogSprite:+dialog 0 0 50 50 0 0")},
+         {"dialog", crText("<images> ui.bin\n<sprites> plain Sprite face 1 1 masked Sprite face mask 2 2")}});
     loader = makeLoader();
     ASSERT_TRUE(loader->doLoad("+datafile"));
     auto* dialog = dynamic_cast<sprite::DialogSprite*>(loader->getNameTable()->get("dlg"));
@@ -163,8 +165,9 @@ TEST_F(ImagePackTest, AMissingPackIsNotedAndLoadsNothing) {
 
 TEST(ImagePackSourceTest, OnlyWellFormedSourcesRead) {
     std::vector<unsigned char> bytes;
-    for (const char* source : {"pack:", "pack:8,1:", "pack:x,1:/tmp/a.bin", "pack:8:/tmp/a.bin", "pack:7,1:/tmp/a.bin",
-                               "pack:8,0:/tmp/a.bin", "pack:8,10000000:/tmp/a.bin", "+item", "pack:8,4:/no/such.bin"}) {
+    for (const char* source :
+         {"pack:", "pack:8,1:", "pack:x,1:/tmp/a.bin", "pack:8:/tmp/a.bin", "pack:7,1:/tmp/a.bin",
+          "pack:8,0:/tmp/a.bin", "pack:8,10000000:/tmp/a.bin", "+item", "pack:8,4:/no/such.bin"}) {
         EXPECT_FALSE(sprite::ImagePack::readSource(source, bytes)) << source;
     }
 }

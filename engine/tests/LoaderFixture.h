@@ -54,10 +54,13 @@ inline std::vector<uint8_t> crText(const std::string& text) {
     return bytes;
 }
 
-inline std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+inline std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // A PNG of 0xAARRGGBB pixels; without alpha the pixels' alpha bytes are dropped.
-inline std::vector<uint8_t> writePng(const std::vector<uint32_t>& pixels, int width, int height, bool alpha = true) {
+inline std::vector<uint8_t> writePng(const std::vector<uint32_t>& pixels, int width, int height,
+                                     bool alpha = true) {
     std::vector<uint8_t> rows;
     for (const uint32_t p : pixels) {
         rows.push_back(static_cast<uint8_t>(p));
@@ -133,7 +136,8 @@ struct PackEntry {
 inline std::vector<uint8_t> pack(const std::vector<PackEntry>& entries) {
     std::vector<uint8_t> body;
     for (const PackEntry& e : entries) putEntry(body, e.name, e.image, static_cast<int32_t>(e.image.size()));
-    std::vector<uint8_t> out = packHeader(static_cast<int32_t>(entries.size()), static_cast<int32_t>(8 + body.size()));
+    std::vector<uint8_t> out =
+        packHeader(static_cast<int32_t>(entries.size()), static_cast<int32_t>(8 + body.size()));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -147,8 +151,8 @@ protected:
         closeResourceFiles();
         std::string error;
         ASSERT_TRUE(WriteContainer(folder.file("items.dat"), items, &error)) << error;
-        lang::Ref<lang::ResourceFile> container =
-            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(folder.file("items.dat").c_str()));
+        lang::Ref<lang::ResourceFile> container = lang::Ref<lang::ResourceFile>::adopt(
+            lang::ResourceFile::atPath(folder.file("items.dat").c_str()));
         chainResourceFile(container.get());
     }
 
@@ -157,7 +161,8 @@ protected:
         folder.write(name, std::string(bytes.begin(), bytes.end()));
     }
 
-    lang::Ref<sprite::DataLoader> makeLoader(sprite::LoaderCanvas* canvas = nullptr, sprite::User* user = nullptr) {
+    lang::Ref<sprite::DataLoader> makeLoader(sprite::LoaderCanvas* canvas = nullptr,
+                                             sprite::User* user = nullptr) {
         auto loader = lang::Ref<sprite::DataLoader>::adopt(
             new sprite::DataLoader(lang::String(folder.path().c_str()), canvas, user));
         loader->setReporter(&report);
