@@ -98,10 +98,11 @@ public:
 
     // The tables of the last load. Objects, names and images hold a reference to each element; a
     // taker adds its own reference to the list or table it keeps.
+    // The objects of the sprite records in file order; null before a load.
     util::Vector* getObjects() const { return objects_; }
     // Sprite name -> object, without an added reference; null before a load.
     util::Hashtable* getNameTable() const { return nameTable_; }
-    // Image name -> window::Image; null before a load.
+    // Image name -> window::Image; never null.
     util::Hashtable* getImageTable() const { return imageTable_; }
     // The numbers of the "<data>" section, in order.
     lang::IntArray& getNumbers() { return numbers_; }
