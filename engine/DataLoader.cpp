@@ -74,6 +74,9 @@ private:
     io::StreamTokenizer tokens_;
 };
 
+DataLoader::DataLoader() : DataLoader(lang::String(), nullptr, nullptr, nullptr) {
+}
+
 DataLoader::DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user)
     : DataLoader(baseFolder, canvas, user, nullptr) {
 }

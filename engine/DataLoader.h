@@ -52,6 +52,8 @@ public:
     static constexpr int kMostSubFiles = 4096;
     static constexpr int kMostRecords = 100000;
 
+    // Below the current folder, without canvas or user store.
+    DataLoader();
     // canvas may be null (then nothing is counted and every object is made by class name) and is not
     // counted: it outlives the loader. user may be null (then "@" names take their fallback).
     DataLoader(const lang::String& baseFolder, LoaderCanvas* canvas, User* user);
@@ -122,6 +124,11 @@ public:
     }
     const char* classname() const override { return "DataLoader"; }
 
+protected:
+    // What the containers take from a loaded file; a subclass may fill them itself.
+    lang::IntArray numbers_;
+    util::Hashtable* nameTable_ = nullptr;
+
 private:
     class Reader;
     enum class Pass { Count, Load };
@@ -160,9 +167,7 @@ private:
     lang::TArray<window::AudioClip> sounds_;
     lang::StringArray strings_;
     util::Hashtable* streamCache_ = nullptr;
-    lang::IntArray numbers_;
     util::Vector* objects_ = nullptr;
-    util::Hashtable* nameTable_ = nullptr;
     util::Hashtable* imageTable_ = nullptr;
     LoadReporter* reporter_ = nullptr;
 
