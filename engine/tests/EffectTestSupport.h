@@ -1,8 +1,13 @@
 #pragma once
 // Pictures and a scripted random source for the effect sprite tests.
 
+#include <cairo.h>
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "corelib/lang/Object.h"
@@ -74,6 +79,35 @@ inline std::vector<uint32_t> pixelsOf(window::Image& image) {
 inline lang::Ref<window::GraphicsI> surfaceOf(window::Image& image) {
     return lang::Ref<window::GraphicsI>::adopt(image.getGraphics());
 }
+
+// A private folder for files that images load from (and load again after a flush), removed at the end.
+class PictureFolder {
+public:
+    PictureFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quenwick-effects-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~PictureFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    PictureFolder(const PictureFolder&) = delete;
+    PictureFolder& operator=(const PictureFolder&) = delete;
+
+    // Writes the opaque picture as a PNG and returns an image that decodes it from there.
+    lang::Ref<window::Image> loadable(const std::string& name, window::Image& picture) const {
+        const std::string file = path_ + "/" + name + ".png";
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(picture.getImageBuffer()), CAIRO_FORMAT_ARGB32, picture.getWidth(),
+            picture.getHeight(), picture.getWidth() * 4);
+        cairo_surface_write_to_png(surface, file.c_str());
+        cairo_surface_destroy(surface);
+        return lang::Ref<window::Image>::adopt(new window::Image(lang::String(file.c_str())));
+    }
+
+private:
+    std::string path_;
+};
 
 inline int alphaOf(uint32_t p) { return static_cast<int>(p >> 24); }
 inline int redOf(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
