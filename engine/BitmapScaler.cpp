@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "corelib/lang/Lock.h"
 #include "engine/FixedPoint.h"
@@ -30,30 +31,53 @@ int64_t cellWeight(const Cover& column, const Cover& row) {
     return kOne;
 }
 
-// Calls visit(column, row, weight) for every cell of the footprint x0, y0, fw x fh (16.16): all the
-// columns it touches, and only its first two rows.
-template <class Visit>
-inline void forEachCell(int64_t x0, int64_t fw, int64_t y0, int64_t fh, Visit&& visit) {
-    Cover rows[2];
-    int rowCount = 0;
+// The rows of the footprint y0, fh (16.16) that count: its first and at most one more, in full only when
+// the footprint reaches beyond it. Returns how many.
+inline int rowsOf(int64_t y0, int64_t fh, Cover (&rows)[2]) {
     const int64_t firstHeight = std::min(fh, kOne - (y0 & kFraction));
-    rows[rowCount++] = {y0 >> 16, firstHeight, true};
+    rows[0] = {y0 >> 16, firstHeight, true};
     const int64_t y1 = y0 + firstHeight;
     if (y1 + kOne < y0 + fh) {
-        rows[rowCount++] = {y1 >> 16, kOne, false};
-    } else if (y0 + fh - y1 > 0) {
-        rows[rowCount++] = {y1 >> 16, y0 + fh - y1, true};
+        rows[1] = {y1 >> 16, kOne, false};
+        return 2;
     }
+    if (y0 + fh - y1 > 0) {
+        rows[1] = {y1 >> 16, y0 + fh - y1, true};
+        return 2;
+    }
+    return 1;
+}
+
+// Calls visit(cover) for every column that the footprint x0, fw (16.16) touches.
+template <class Visit>
+inline void columnsOf(int64_t x0, int64_t fw, Visit&& visit) {
     const int64_t right = x0 + fw;
     const int64_t firstWidth = std::min(fw, kOne - (x0 & kFraction));
-    for (int r = 0; r < rowCount; ++r) {
-        const Cover& row = rows[r];
-        visit(x0 >> 16, row.index, cellWeight({x0 >> 16, firstWidth, true}, row));
-        int64_t p = x0 + firstWidth;
-        for (; p + kOne < right; p += kOne) visit(p >> 16, row.index, cellWeight({p >> 16, kOne, false}, row));
-        if (right - p > 0) visit(p >> 16, row.index, cellWeight({p >> 16, right - p, true}, row));
-    }
+    visit(Cover{x0 >> 16, firstWidth, true});
+    int64_t p = x0 + firstWidth;
+    for (; p + kOne < right; p += kOne) visit(Cover{p >> 16, kOne, false});
+    if (right - p > 0) visit(Cover{p >> 16, right - p, true});
 }
+
+// floor(n / d) for n >= 0 and d > 0. The channels of a pixel share one divisor, so one division gives
+// a reciprocal that serves four quotients: the product's high word is off by at most one, which the
+// check mends. Numerators of 2^60 and more, which no footprint reaches, take the plain division.
+class Divider {
+public:
+    explicit Divider(int64_t d) : d_(static_cast<uint64_t>(d)), reciprocal_(~uint64_t{0} / d_) {}
+    int64_t operator()(int64_t n) const {
+        const auto u = static_cast<uint64_t>(n);
+        if (u >= kExact) return static_cast<int64_t>(u / d_);
+        uint64_t q = static_cast<uint64_t>((static_cast<unsigned __int128>(u) * reciprocal_) >> 64);
+        if ((q + 1) * d_ <= u) ++q;
+        return static_cast<int64_t>(q);
+    }
+
+private:
+    static constexpr uint64_t kExact = uint64_t{1} << 60;
+    uint64_t d_;
+    uint64_t reciprocal_;
+};
 
 int channelOf(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
 
@@ -98,26 +122,43 @@ void quickScale(const Job& job) {
     }
 }
 
-// Area weighting with every channel weighed, transparent pixels too.
+// Area weighting with every channel weighed, transparent pixels too. The columns of a destination
+// column and the rows of a destination row are the same all along, so they are found once.
 void smoothScale(const Job& job) {
     const int64_t sx = (int64_t{job.rw} << 16) / job.width;
     const int64_t sy = (int64_t{job.rh} << 16) / job.height;
+    std::vector<Cover> columns;
+    std::vector<size_t> first(static_cast<size_t>(job.width) + 1);
+    int64_t x0 = 0;
+    for (int i = 0; i < job.width; ++i, x0 += sx) {
+        first[static_cast<size_t>(i)] = columns.size();
+        columnsOf(x0, sx, [&](const Cover& c) { columns.push_back(c); });
+    }
+    first.back() = columns.size();
     int64_t y0 = int64_t{job.ry} << 16;
     for (int j = 0; j < job.height; ++j, y0 += sy) {
-        int64_t x0 = 0;
-        for (int i = 0; i < job.width; ++i, x0 += sx) {
+        Cover rows[2];
+        const int rowCount = rowsOf(y0, sy, rows);
+        for (int i = 0; i < job.width; ++i) {
             int64_t a = 0, r = 0, g = 0, b = 0, total = 0;
-            forEachCell(x0, sx, y0, sy, [&](int64_t column, int64_t row, int64_t weight) {
-                const uint32_t p = job.at(job.rx + column, row);
-                a += (channelOf(p, 24) * weight) >> 16;
-                r += (channelOf(p, 16) * weight) >> 16;
-                g += (channelOf(p, 8) * weight) >> 16;
-                b += (channelOf(p, 0) * weight) >> 16;
-                total += weight;
-            });
-            job.out(i, j) = total > 0 ? packPixel((a << 16) / total, (r << 16) / total, (g << 16) / total,
-                                                  (b << 16) / total)
-                                      : 0;
+            for (int k = 0; k < rowCount; ++k) {
+                const uint32_t* line = job.source + rows[k].index * job.stride + job.rx;
+                for (size_t c = first[static_cast<size_t>(i)]; c < first[static_cast<size_t>(i) + 1]; ++c) {
+                    const int64_t weight = cellWeight(columns[c], rows[k]);
+                    const uint32_t p = line[columns[c].index];
+                    a += (channelOf(p, 24) * weight) >> 16;
+                    r += (channelOf(p, 16) * weight) >> 16;
+                    g += (channelOf(p, 8) * weight) >> 16;
+                    b += (channelOf(p, 0) * weight) >> 16;
+                    total += weight;
+                }
+            }
+            if (total > 0) {
+                const Divider average(total);
+                job.out(i, j) = packPixel(average(a << 16), average(r << 16), average(g << 16), average(b << 16));
+            } else {
+                job.out(i, j) = 0;
+            }
         }
     }
 }
@@ -159,25 +200,51 @@ void smoothRotate(const Job& job) {
         int64_t x0 = c.left * job.m00 + dy * job.m01 + minX;
         int64_t y0 = c.left * job.m10 + dy * job.m11 + minY;
         for (int i = 0; i < job.width; ++i, x0 += job.m00, y0 += job.m10) {
+            Cover rows[2];
+            const int rowCount = rowsOf(y0, fh, rows);
+            // A footprint wholly beside the rectangle reads only transparent cells.
+            const int64_t left = c.cx + (x0 >> 16);
+            const int64_t right = c.cx + ((x0 + std::max<int64_t>(fw, 1) - 1) >> 16);
+            const int64_t top = c.cy + rows[0].index;
+            const int64_t bottom = c.cy + rows[rowCount - 1].index;
+            if (right < job.rx || left >= int64_t{job.rx} + job.rw || bottom < job.ry ||
+                top >= int64_t{job.ry} + job.rh) {
+                job.out(i, j) = 0;
+                continue;
+            }
             int64_t a = 0, r = 0, g = 0, b = 0, total = 0, lit = 0;
-            forEachCell(x0, fw, y0, fh, [&](int64_t column, int64_t row, int64_t weight) {
-                const int64_t sx = c.cx + column;
-                const int64_t sy = c.cy + row;
-                total += weight;
-                if (!job.inRect(sx, sy)) return;
-                const uint32_t p = job.at(sx, sy);
-                const int alpha = channelOf(p, 24);
-                if (alpha == 0) return;
-                a += alpha * weight;
-                r += channelOf(p, 16) * weight;
-                g += channelOf(p, 8) * weight;
-                b += channelOf(p, 0) * weight;
-                lit += weight;
-            });
-            auto average = [](int64_t sum, int64_t weight) {
-                return weight > 0 ? std::min<int64_t>(255, sum / weight) : 0;
-            };
-            job.out(i, j) = packPixel(average(a, total), average(r, lit), average(g, lit), average(b, lit));
+            for (int k = 0; k < rowCount; ++k) {
+                const Cover& row = rows[k];
+                const int64_t sy = c.cy + row.index;
+                columnsOf(x0, fw, [&](const Cover& column) {
+                    const int64_t weight = cellWeight(column, row);
+                    const int64_t sx = c.cx + column.index;
+                    total += weight;
+                    if (!job.inRect(sx, sy)) return;
+                    const uint32_t p = job.at(sx, sy);
+                    const int alpha = channelOf(p, 24);
+                    if (alpha == 0) return;
+                    a += alpha * weight;
+                    r += channelOf(p, 16) * weight;
+                    g += channelOf(p, 8) * weight;
+                    b += channelOf(p, 0) * weight;
+                    lit += weight;
+                });
+            }
+            // Wholly clear and wholly opaque footprints, the most common, need no division.
+            int64_t alpha = 0;
+            if (a == 255 * total) {
+                alpha = total > 0 ? 255 : 0;
+            } else if (a > 0) {
+                alpha = std::min<int64_t>(255, Divider(total)(a));
+            }
+            if (lit > 0) {
+                const Divider colour(lit);
+                job.out(i, j) = packPixel(alpha, std::min<int64_t>(255, colour(r)), std::min<int64_t>(255, colour(g)),
+                                          std::min<int64_t>(255, colour(b)));
+            } else {
+                job.out(i, j) = packPixel(alpha, 0, 0, 0);
+            }
         }
     }
 }
