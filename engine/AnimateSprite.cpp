@@ -139,8 +139,8 @@ void AnimateSprite::drawSprite(window::Graphics& g) {
 
 bool AnimateSprite::hittestImage(int x, int y) {
     if (!image_) return false;
-    const int lx = x - getX();
-    const int ly = y - getY();
+    const int64_t lx = int64_t{x} - getX();
+    const int64_t ly = int64_t{y} - getY();
     if (lx < 0 || ly < 0 || lx >= width_ || ly >= height_) return false;
     lang::Lock lock(*image_, true);
     int fx = 0;

@@ -24,6 +24,8 @@ bool FancyContainer::init(window::ImageArray&, lang::IntArray& ints) {
     width_ = recordCoordinate(ints, 2, width_);
     height_ = recordCoordinate(ints, 3, height_);
     if (ints.length >= 2) setPosition(recordCoordinate(ints, 0, 0), recordCoordinate(ints, 1, 0));
+    // A container left at 0, 0 marks nothing above, yet must be hit before its first repaint.
+    getBounding();
     return true;
 }
 

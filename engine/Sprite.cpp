@@ -176,7 +176,7 @@ void Sprite::setImage(window::Image* image) {
     addToBounding();
 }
 
-int Sprite::alphaAt(window::Image& image, int x, int y) {
+int Sprite::alphaAt(window::Image& image, int64_t x, int64_t y) {
     const int stride = image.getImageBufferWidth() / 4;
     const int width = image.getWidth() < stride ? image.getWidth() : stride;
     if (x < 0 || y < 0 || x >= width || y >= image.getHeight()) return -1;
@@ -189,8 +189,8 @@ int Sprite::alphaAt(window::Image& image, int x, int y) {
 bool Sprite::findOpaquePixel(int& x, int& y, char side, int alpha) {
     if (!image_) return false;
     lang::Lock lock(*image_, true);
-    const int lx = x - getX();
-    const int ly = y - getY();
+    const int64_t lx = int64_t{x} - getX();
+    const int64_t ly = int64_t{y} - getY();
     const bool column = side == 'T' || side == 'B';
     if (!column && side != 'L' && side != 'R') return false;
     // alphaAt answers -1 for every pixel when the scan line lies outside the image or there are no
@@ -214,7 +214,7 @@ bool Sprite::findOpaquePixel(int& x, int& y, char side, int alpha) {
 bool Sprite::hittestImage(int x, int y) {
     if (!image_) return hittest(x, y);
     lang::Lock lock(*image_, true);
-    return alphaAt(*image_, x - getX(), y - getY()) > 0;
+    return alphaAt(*image_, int64_t{x} - getX(), int64_t{y} - getY()) > 0;
 }
 
 window::FancyHelper* Sprite::getFancy() {

@@ -9,6 +9,7 @@
 // flag, so a repaint shows each sprite as the last tick saw it.
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/SpriteBase.h"
 #include "toolkit/FancyHelper.h"
@@ -111,7 +112,7 @@ protected:
     void drawImageAt(window::Graphics& g, window::Image& image, int x, int y);
     // The pixel's alpha byte, or -1 outside the image or when it has no pixels (also after a flush
     // that cannot be undone). The caller holds the image's monitor.
-    static int alphaAt(window::Image& image, int x, int y);
+    static int alphaAt(window::Image& image, int64_t x, int64_t y);
 
     window::Image* image_ = nullptr;
     util::RectangleNM* clip_ = nullptr;

@@ -127,9 +127,7 @@ void setSource(cairo_t* cr, const Color& color) {
     cairo_set_source_rgb(cr, color.getRed() / 255.0, color.getGreen() / 255.0, color.getBlue() / 255.0);
 }
 
-struct PathPoint {
-    double x, y;
-};
+using PathPoint = GraphicsW::PathPoint;
 
 util::RectangleNM boxOf(const std::vector<PathPoint>& points, int margin) {
     double left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
@@ -153,6 +151,34 @@ void tracePath(cairo_t* cr, const std::vector<PathPoint>& points, bool close, bo
         cairo_set_line_width(cr, 1.0);
         cairo_stroke(cr);
     }
+}
+
+std::vector<PathPoint> pointsOf(const util::Polygon* polygon) {
+    std::vector<PathPoint> points;
+    for (int i = 0; polygon && i < polygon->npoints; ++i) {
+        points.push_back({static_cast<double>(polygon->xpoints[i]), static_cast<double>(polygon->ypoints[i])});
+    }
+    return points;
+}
+
+// The curve from the first control point to the last in gBezierSmoothness steps, summed in single
+// precision as it always was; the number of steps stays bounded whatever the step. Empty without points.
+std::vector<PathPoint> curveOf(const tagPOINT* points, int count, int x, int y, int scale) {
+    std::vector<PathPoint> path;
+    if (!points || count < 1) return path;
+    const double s = scale;
+    path.push_back({(static_cast<double>(x) + points[0].x) * s, (static_cast<double>(y) + points[0].y) * s});
+    const int steps = Graphics::gBezierSmoothness;
+    if (steps > 0) {
+        const float step = 1.0f / static_cast<float>(steps);
+        int taken = 0;
+        for (float t = 0; t < 1.0f && taken <= steps; t += step, ++taken) {
+            const tagPOINT p = Graphics::calcBezier(points, count - 1, t, scale);
+            path.push_back({p.x + x * s, p.y + y * s});
+        }
+    }
+    path.push_back({(static_cast<double>(x) + points[count - 1].x) * s, (static_cast<double>(y) + points[count - 1].y) * s});
+    return path;
 }
 
 // The window surface's fills: opaque in the colour's red, green and blue, through the clip region.
@@ -344,46 +370,32 @@ void GraphicsW::drawBytes(const unsigned char* bytes, int offset, int length, in
     });
 }
 
-void GraphicsW::drawLine(int x1, int y1, int x2, int y2) {
-    if (!target_) return;
-    const std::vector<PathPoint> points{{static_cast<double>(x1) + offsetX_, static_cast<double>(y1) + offsetY_},
-                                        {static_cast<double>(x2) + offsetX_, static_cast<double>(y2) + offsetY_}};
+void GraphicsW::drawPath(const std::vector<PathPoint>& points, bool close, bool fill) {
+    if (points.empty() || !target_) return;
+    std::vector<PathPoint> moved(points);
+    for (PathPoint& p : moved) {
+        p.x += offsetX_;
+        p.y += offsetY_;
+    }
     createDC();
     lang::Lock lock(*target_, true);
-    paintArea(*target_, currentDC(), clip_, boxOf(points, kInkMargin), [&](cairo_t* cr) {
+    paintArea(*target_, currentDC(), clip_, boxOf(moved, kInkMargin), [&](cairo_t* cr) {
         setSource(cr, color_);
-        tracePath(cr, points, false, false);
+        tracePath(cr, moved, close, fill);
     });
+}
+
+void GraphicsW::drawLine(int x1, int y1, int x2, int y2) {
+    drawPath({{static_cast<double>(x1), static_cast<double>(y1)}, {static_cast<double>(x2), static_cast<double>(y2)}},
+             false, false);
 }
 
 void GraphicsW::drawPolygon(util::Polygon* polygon) {
-    if (!polygon || polygon->npoints < 1 || !target_) return;
-    std::vector<PathPoint> points;
-    for (int i = 0; i < polygon->npoints; ++i) {
-        points.push_back({static_cast<double>(polygon->xpoints[i]) + offsetX_,
-                          static_cast<double>(polygon->ypoints[i]) + offsetY_});
-    }
-    createDC();
-    lang::Lock lock(*target_, true);
-    paintArea(*target_, currentDC(), clip_, boxOf(points, kInkMargin), [&](cairo_t* cr) {
-        setSource(cr, color_);
-        tracePath(cr, points, true, false);
-    });
+    drawPath(pointsOf(polygon), true, false);
 }
 
 void GraphicsW::fillPolygon(util::Polygon* polygon) {
-    if (!polygon || polygon->npoints < 1 || !target_) return;
-    std::vector<PathPoint> points;
-    for (int i = 0; i < polygon->npoints; ++i) {
-        points.push_back({static_cast<double>(polygon->xpoints[i]) + offsetX_,
-                          static_cast<double>(polygon->ypoints[i]) + offsetY_});
-    }
-    createDC();
-    lang::Lock lock(*target_, true);
-    paintArea(*target_, currentDC(), clip_, boxOf(points, kInkMargin), [&](cairo_t* cr) {
-        setSource(cr, color_);
-        tracePath(cr, points, false, true);
-    });
+    drawPath(pointsOf(polygon), false, true);
 }
 
 void GraphicsW::drawTruncated(const lang::String& text, const util::RectangleNM& rect) {
@@ -431,52 +443,11 @@ void GraphicsW::setFont(Font* font) {
 }
 
 void GraphicsW::drawBezier(const tagPOINT* points, int count, int x, int y, int scale) {
-    if (!points || count < 1 || !target_) return;
-    const double s = scale;
-    const double shiftX = static_cast<double>(x) * s + offsetX_;
-    const double shiftY = static_cast<double>(y) * s + offsetY_;
-    std::vector<PathPoint> path{{(static_cast<double>(x) + points[0].x) * s + offsetX_,
-                                 (static_cast<double>(y) + points[0].y) * s + offsetY_}};
-    const int steps = gBezierSmoothness;
-    if (steps > 0) {
-        const float step = 1.0f / static_cast<float>(steps);
-        // Summed in single precision as the curve always was; the count stays bounded whatever the step.
-        int taken = 0;
-        for (float t = 0; t < 1.0f && taken <= steps; t += step, ++taken) {
-            const tagPOINT p = calcBezier(points, count - 1, t, scale);
-            path.push_back({p.x + shiftX, p.y + shiftY});
-        }
-    }
-    path.push_back({(static_cast<double>(x) + points[count - 1].x) * s + offsetX_,
-                    (static_cast<double>(y) + points[count - 1].y) * s + offsetY_});
-    createDC();
-    lang::Lock lock(*target_, true);
-    paintArea(*target_, currentDC(), clip_, boxOf(path, kInkMargin), [&](cairo_t* cr) {
-        setSource(cr, color_);
-        tracePath(cr, path, false, false);
-    });
+    drawPath(curveOf(points, count, x, y, scale), false, false);
 }
 
 void GraphicsW::fillBezier(const tagPOINT* points, int count, int scale) {
-    if (!points || count < 1 || !target_) return;
-    const double s = scale;
-    std::vector<PathPoint> path{{points[0].x * s + offsetX_, points[0].y * s + offsetY_}};
-    const int steps = gBezierSmoothness;
-    if (steps > 0) {
-        const float step = 1.0f / static_cast<float>(steps);
-        int taken = 0;
-        for (float t = 0; t < 1.0f && taken <= steps; t += step, ++taken) {
-            const tagPOINT p = calcBezier(points, count - 1, t, scale);
-            path.push_back({static_cast<double>(p.x) + offsetX_, static_cast<double>(p.y) + offsetY_});
-        }
-    }
-    path.push_back({points[count - 1].x * s + offsetX_, points[count - 1].y * s + offsetY_});
-    createDC();
-    lang::Lock lock(*target_, true);
-    paintArea(*target_, currentDC(), clip_, boxOf(path, kInkMargin), [&](cairo_t* cr) {
-        setSource(cr, color_);
-        tracePath(cr, path, false, true);
-    });
+    drawPath(curveOf(points, count, 0, 0, scale), false, true);
 }
 
 void GraphicsW::getOffset(int& x, int& y) {
@@ -514,6 +485,8 @@ void GraphicsI::createDC() {
     if (dc_) return;
     lang::Lock lock(*target_, true);
     lang::assignRef(dc_, target_->getWriteDC());
+    if (regionMade_) return;
+    regionMade_ = true;
     const util::RectangleNM bounds = boundsOf(*target_);
     clip_.reset();
     clip_.addRect(bounds.x, bounds.y, bounds.width, bounds.height);
@@ -590,7 +563,7 @@ uint32_t GraphicsI::getPixel(int x, int y) {
 
 void GraphicsI::clipRect(int x, int y, int width, int height) {
     clipRect_.intersect(util::RectangleNM(x + offsetX_, y + offsetY_, width, height));
-    if (dc_) clip_.intersectRect(x + offsetX_, y + offsetY_, width, height);
+    if (regionMade_) clip_.intersectRect(x + offsetX_, y + offsetY_, width, height);
 }
 
 void GraphicsI::clipExclude(int x, int y, int width, int height) {
@@ -615,9 +588,10 @@ util::RectangleNM GraphicsI::getClipBounds() {
 
 Graphics* GraphicsI::create() {
     auto* copy = new GraphicsI(*target_, helper_);
-    if (dc_) {
+    if (regionMade_) {
         lang::assignRef(copy->dc_, dc_);
         copy->clip_ = clip_;
+        copy->regionMade_ = true;
     }
     copy->offsetX_ = offsetX_;
     copy->offsetY_ = offsetY_;

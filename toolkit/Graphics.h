@@ -12,6 +12,7 @@
 // holds the monitor of every image it reads or writes while it does.
 
 #include <cstdint>
+#include <vector>
 
 #include "corelib/lang/Object.h"
 #include "corelib/util/RectangleNM.h"
@@ -163,6 +164,12 @@ public:
     bool typeof(const char* name) const override { return nameIs(name, "GraphicsW") || Graphics::typeof(name); }
     const char* classname() const override { return "GraphicsW"; }
 
+    // A point of a path in surface coordinates.
+    struct PathPoint {
+        double x;
+        double y;
+    };
+
 protected:
     // The base of the image surface: holds target, no device context yet, an empty clip region.
     GraphicsW(Image* target, bool withDC);
@@ -170,6 +177,9 @@ protected:
     // The target's write context, renewed when the target made a new one; null when there is none. The
     // caller holds the target's monitor.
     CDC* currentDC();
+
+    // Strokes (one pixel wide) or fills the path through the points, given before the origin offset.
+    void drawPath(const std::vector<PathPoint>& points, bool close, bool fill);
 
     Color color_;
     CDC* dc_ = nullptr;
@@ -227,6 +237,8 @@ public:
 private:
     FancyHelper* helper_ = nullptr;
     util::RectangleNM clipRect_;
+    // The clip region is cut to the image and the clip rectangle once, when the device context is made.
+    bool regionMade_ = false;
 };
 
 }  // namespace window

@@ -61,8 +61,9 @@ Image::~Image() {
 }
 
 bool Image::allocate(bool cleared) {
+    if (width_ > kMaxImageSide || height_ > kMaxImageSide) return false;
     const size_t count = pixelCount(width_, height_);
-    if (count == 0 || count > SIZE_MAX / 4) return false;
+    if (count == 0) return false;
     auto* bytes = new (std::nothrow) unsigned char[count * 4];
     if (!bytes) return false;
     if (cleared) std::memset(bytes, 0, count * 4);

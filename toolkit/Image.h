@@ -34,7 +34,8 @@ public:
     // after flush().
     Image(const unsigned char* bytes, size_t length);
     // A blank image; clearMode 1 makes every pixel 0 (transparent black), any other value leaves the
-    // contents undefined. With shared the system object exists from the start.
+    // contents undefined. With shared the system object exists from the start. A side over
+    // kMaxImageSide (16384) gets no pixels.
     Image(int width, int height, int clearMode, bool shared = false);
     ~Image() override;
     Image(const Image&) = delete;

@@ -245,6 +245,10 @@ TEST_F(ImageTest, FlushReloadAndFlags) {
     }
     blank->clear(4, 0, 5, 5);
     EXPECT_EQ(p[3], 0xFFFFFFFFu);
+
+    Ref<Image> tooWide = Ref<Image>::adopt(new Image(16385, 1, 1, true));
+    EXPECT_FALSE(tooWide->valid());
+    EXPECT_EQ(tooWide->getWriteDC(), nullptr);
 }
 
 TEST_F(ImageTest, CloneCopiesPixelsNeverSharesThem) {
