@@ -9,6 +9,7 @@
 // the one the game's pictures were made with.
 
 #include "corelib/lang/Object.h"
+#include "corelib/platform/ImageDecoders.h"
 #include "corelib/util/RectangleNM.h"
 #include "corelib/util/Vector.h"
 #include "toolkit/Image.h"
@@ -16,8 +17,9 @@
 class BitmapScaler : public lang::Object {
 public:
     enum Mode { kQuick = 0, kSmooth = 1 };
-    // A destination larger than this on a side, or in pixels, is refused (the operation returns null).
-    static constexpr int kMaxSide = 16384;
+    // A destination larger than this on a side, or in pixels, is refused (the operation returns null):
+    // an image that large would get no pixels.
+    static constexpr int kMaxSide = kMaxImageSide;
     static constexpr int64_t kMaxPixels = int64_t{1} << 24;
 
     // Holds source (which may be null: every operation then returns null).

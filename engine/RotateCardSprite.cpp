@@ -122,7 +122,7 @@ bool RotateCardSprite::hittest(int x, int y) {
     lang::Lock lock(gMutex, true);
     if (!composed_) return true;
     lang::Lock pictureLock(*composed_, true);
-    return alphaAt(*composed_, x - (x_ - width_ / 2), y - (y_ - height_ / 2)) > 0;
+    return alphaAt(*composed_, int64_t{x} - (int64_t{x_} - width_ / 2), int64_t{y} - (int64_t{y_} - height_ / 2)) > 0;
 }
 
 util::RectangleNM& RotateCardSprite::getBounding() {
