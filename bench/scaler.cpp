@@ -21,7 +21,8 @@ lang::Ref<window::Image> picture() {
             const int dy = y - kSide / 2;
             const int d2 = dx * dx + dy * dy;
             const uint32_t a = d2 < 50 * 50 ? 255 : d2 < 60 * 60 ? 128 : 0;
-            p[y * kSide + x] = a << 24 | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 2) << 8 | 0x40;
+            p[y * kSide + x] =
+                a << 24 | static_cast<uint32_t>(x * 2) << 16 | static_cast<uint32_t>(y * 2) << 8 | 0x40;
         }
     }
     return image;
@@ -30,7 +31,8 @@ lang::Ref<window::Image> picture() {
 void BM_SmoothScale200(benchmark::State& state) {
     lang::Ref<window::Image> source = picture();
     lang::Ref<BitmapScaler> scaler = lang::Ref<BitmapScaler>::adopt(new BitmapScaler(source.get()));
-    for (auto _ : state) benchmark::DoNotOptimize(scaler->scale(2 * kSide, 2 * kSide, nullptr, BitmapScaler::kSmooth));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scaler->scale(2 * kSide, 2 * kSide, nullptr, BitmapScaler::kSmooth));
     state.SetItemsProcessed(state.iterations() * 4 * kSide * kSide);
 }
 BENCHMARK(BM_SmoothScale200);
@@ -38,7 +40,8 @@ BENCHMARK(BM_SmoothScale200);
 void BM_QuickScale200(benchmark::State& state) {
     lang::Ref<window::Image> source = picture();
     lang::Ref<BitmapScaler> scaler = lang::Ref<BitmapScaler>::adopt(new BitmapScaler(source.get()));
-    for (auto _ : state) benchmark::DoNotOptimize(scaler->scale(2 * kSide, 2 * kSide, nullptr, BitmapScaler::kQuick));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scaler->scale(2 * kSide, 2 * kSide, nullptr, BitmapScaler::kQuick));
     state.SetItemsProcessed(state.iterations() * 4 * kSide * kSide);
 }
 BENCHMARK(BM_QuickScale200);

@@ -79,7 +79,9 @@ private:
     uint64_t reciprocal_;
 };
 
-int channelOf(uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xFF); }
+int channelOf(uint32_t p, int shift) {
+    return static_cast<int>((p >> shift) & 0xFF);
+}
 
 uint32_t packPixel(int64_t a, int64_t r, int64_t g, int64_t b) {
     return static_cast<uint32_t>(a) << 24 | static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 |
@@ -155,7 +157,8 @@ void smoothScale(const Job& job) {
             }
             if (total > 0) {
                 const Divider average(total);
-                job.out(i, j) = packPixel(average(a << 16), average(r << 16), average(g << 16), average(b << 16));
+                job.out(i, j) =
+                    packPixel(average(a << 16), average(r << 16), average(g << 16), average(b << 16));
             } else {
                 job.out(i, j) = 0;
             }
@@ -240,8 +243,9 @@ void smoothRotate(const Job& job) {
             }
             if (lit > 0) {
                 const Divider colour(lit);
-                job.out(i, j) = packPixel(alpha, std::min<int64_t>(255, colour(r)), std::min<int64_t>(255, colour(g)),
-                                          std::min<int64_t>(255, colour(b)));
+                job.out(i, j) =
+                    packPixel(alpha, std::min<int64_t>(255, colour(r)), std::min<int64_t>(255, colour(g)),
+                              std::min<int64_t>(255, colour(b)));
             } else {
                 job.out(i, j) = packPixel(alpha, 0, 0, 0);
             }
@@ -271,11 +275,15 @@ void rotate270(const Job& job) {
 }
 
 // The angle in whole degrees, halves away from zero.
-double wholeDegrees(double angle) { return std::round(angle * 180.0 / std::numbers::pi); }
+double wholeDegrees(double angle) {
+    return std::round(angle * 180.0 / std::numbers::pi);
+}
 
 }  // namespace
 
-BitmapScaler::BitmapScaler(window::Image* source) { changeSourceImage(source); }
+BitmapScaler::BitmapScaler(window::Image* source) {
+    changeSourceImage(source);
+}
 
 BitmapScaler::~BitmapScaler() {
     lang::releaseAndClear(destination_);

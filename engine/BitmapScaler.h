@@ -53,14 +53,15 @@ public:
     window::Image* getDestination() const { return destination_; }
     const util::RectangleNM& getSourceRect() const { return sourceRect_; }
 
-    bool typeof(const char* name) const override { return nameIs(name, "BitmapScaler") || Object::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "BitmapScaler") || Object::typeof(name);
+    }
     const char* classname() const override { return "BitmapScaler"; }
 
     // A snapshot of what one resampling reads (its workers live with the scaler's source).
     struct Job;
 
 private:
-
     // Under the source's monitor: the pixels and size of the source now; false without pixels.
     bool readSource();
     // The rectangle cut to the source.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "corelib/lang/Lock.h"
+#include "engine/FixedPoint.h"
 #include "toolkit/Graphics.h"
 
 namespace sprite {
@@ -10,9 +11,6 @@ namespace sprite {
 QW_DEFINE_CLASS(CardSprite)
 
 namespace {
-
-// A drawing offset of cells, kept to int: a far-off card value shows nothing rather than wrapping.
-int cellOffset(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 // A new cleared, memory-backed picture of width x height that each pixel of source (read within its
 // bounds, 0 outside) is mapped into by map(pixel, x, y).
@@ -28,7 +26,8 @@ window::Image* mapImage(window::Image& source, int width, int height, Map map) {
         const int h = std::min(height, source.getHeight());
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                pixels[static_cast<size_t>(y) * width + x] = map(in[static_cast<size_t>(y) * stride + x], x, y);
+                pixels[static_cast<size_t>(y) * width + x] =
+                    map(in[static_cast<size_t>(y) * stride + x], x, y);
             }
         }
     }
@@ -84,9 +83,13 @@ void CardSprite::setCardbacksImage(window::Image* backs, bool fourteenColumns) {
     addToBounding();
 }
 
-void CardSprite::setCardFace(window::Image* face) { lang::assignRef(face_, face); }
+void CardSprite::setCardFace(window::Image* face) {
+    lang::assignRef(face_, face);
+}
 
-void CardSprite::setCardPowerSash(window::Image* sash) { lang::assignRef(sash_, sash); }
+void CardSprite::setCardPowerSash(window::Image* sash) {
+    lang::assignRef(sash_, sash);
+}
 
 void CardSprite::setCard(int suit, int rank) {
     suit_ = suit;
@@ -136,8 +139,8 @@ void CardSprite::setShadowOffset(int dx, int dy, int top, int bottom) {
     shadowDy_ = dy;
     shadowTop_ = top;
     shadowBottom_ = bottom;
-    width_ = cellOffset(int64_t{cardWidth_} + dx);
-    height_ = cellOffset(int64_t{cardHeight_} + dy);
+    width_ = clampToInt(int64_t{cardWidth_} + dx);
+    height_ = clampToInt(int64_t{cardHeight_} + dy);
     addToBounding();
 }
 
@@ -169,8 +172,8 @@ bool CardSprite::renderCard(window::Graphics* g) {
     if (shadow_ && (shadowDx_ != 0 || shadowDy_ != 0)) {
         if (shadowTop_ != 0 || shadowBottom_ != 0) {
             lang::Ref<window::Graphics> cut = lang::Ref<window::Graphics>::adopt(g->create());
-            cut->clipRect(shadowDx_, cellOffset(int64_t{shadowDy_} + shadowTop_), cardWidth_,
-                          cellOffset(int64_t{cardHeight_} - shadowTop_ - shadowBottom_));
+            cut->clipRect(shadowDx_, clampToInt(int64_t{shadowDy_} + shadowTop_), cardWidth_,
+                          clampToInt(int64_t{cardHeight_} - shadowTop_ - shadowBottom_));
             cut->drawImage(*shadow_, shadowDx_, shadowDy_);
             cut->dispose();
         } else {
@@ -178,7 +181,8 @@ bool CardSprite::renderCard(window::Graphics* g) {
         }
     }
     g->clipRect(0, 0, cardWidth_, cardHeight_);
-    const int suitY = cellOffset(-int64_t{suit_} * cardHeight_);
+    // A far-off card value shows nothing rather than wrapping.
+    const int suitY = clampToInt(-int64_t{suit_} * cardHeight_);
     if (backs && rank_ == 0) {
         g->drawImage(*backs, 0, suitY);
         return true;
@@ -186,7 +190,7 @@ bool CardSprite::renderCard(window::Graphics* g) {
     // With backs the sheet starts at rank 1.
     const int64_t firstRank = backs ? 1 : 0;
     if (face) g->drawImage(*face, 0, 0);
-    g->drawImage(*sheet, cellOffset((firstRank - rank_) * cardWidth_), suitY);
+    g->drawImage(*sheet, clampToInt((firstRank - rank_) * cardWidth_), suitY);
     if (sash) g->drawImage(*sash, 0, 0);
     return true;
 }

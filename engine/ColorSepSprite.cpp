@@ -10,7 +10,9 @@ QW_DEFINE_CLASS(ColorSepSprite)
 
 ColorSepSprite::ColorSepSprite() = default;
 
-ColorSepSprite::ColorSepSprite(window::Image* image, int) { Sprite::setImage(image); }
+ColorSepSprite::ColorSepSprite(window::Image* image, int) {
+    Sprite::setImage(image);
+}
 
 ColorSepSprite::~ColorSepSprite() = default;
 

@@ -3,8 +3,10 @@
 // floating point into it. A plain conversion of a double beyond int is undefined, and zooms, radii and
 // speeds from data or long runs can get there, so every conversion here saturates.
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace sprite {
 
@@ -18,7 +20,14 @@ inline int truncToInt(double v) {
     return static_cast<int>(v);
 }
 
+// v saturated at the ends of int.
+inline int clampToInt(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
+}
+
 // v in 16.16, truncated.
-inline int toFixed(double v) { return truncToInt(v * kFixedOne); }
+inline int toFixed(double v) {
+    return truncToInt(v * kFixedOne);
+}
 
 }  // namespace sprite

@@ -16,7 +16,9 @@ int zoomedSide(int side, double scale) {
                       sprite::Sprite::kCoordinateLimit);
 }
 
-bool odd(int n) { return n % 2 != 0; }
+bool odd(int n) {
+    return n % 2 != 0;
+}
 
 }  // namespace
 
@@ -148,25 +150,37 @@ bool MagnifySprite::nextFrame(int frame, util::RectangleNM& changed, util::Regio
     return AnimateSprite::nextFrame(frame, changed, region);
 }
 
-void MagnifySprite::setPosition(int x, int y) { AnimateSprite::setPosition(x - width_ / 2, y - height_ / 2); }
+void MagnifySprite::setPosition(int x, int y) {
+    AnimateSprite::setPosition(x - width_ / 2, y - height_ / 2);
+}
 
 void MagnifySprite::forcePosition(int x, int y) {
     AnimateSprite::forcePosition(x - width_ / 2, y - height_ / 2);
 }
 
-int MagnifySprite::getX() { return x_ + width_ / 2; }
+int MagnifySprite::getX() {
+    return x_ + width_ / 2;
+}
 
-int MagnifySprite::getY() { return y_ + height_ / 2; }
+int MagnifySprite::getY() {
+    return y_ + height_ / 2;
+}
 
 void MagnifySprite::setDestination(int x, int y, int steps) {
     AnimateSprite::setDestination(x - width_ / 2, y - height_ / 2, steps);
 }
 
-int MagnifySprite::getDestinationX() { return destinationX_ + width_ / 2; }
+int MagnifySprite::getDestinationX() {
+    return destinationX_ + width_ / 2;
+}
 
-int MagnifySprite::getDestinationY() { return destinationY_ + height_ / 2; }
+int MagnifySprite::getDestinationY() {
+    return destinationY_ + height_ / 2;
+}
 
-void MagnifySprite::setImage(window::Image* image) { setImage(image, 1, 1); }
+void MagnifySprite::setImage(window::Image* image) {
+    setImage(image, 1, 1);
+}
 
 void MagnifySprite::setImage(window::Image* image, int, int) {
     if (!image) return;
@@ -190,4 +204,6 @@ void MagnifySprite::reloadImage() {
     AnimateSprite::reloadImage();
 }
 
-bool MagnifySprite::Animating() { return AnimateSprite::Animating() || counter_ < frames_; }
+bool MagnifySprite::Animating() {
+    return AnimateSprite::Animating() || counter_ < frames_;
+}

@@ -18,8 +18,6 @@ namespace {
 // Tile fields are 16-bit.
 constexpr int kMaxSide = INT16_MAX;
 
-int clampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
 }  // namespace
 
 MeltSprite::MeltSprite() {
@@ -27,7 +25,9 @@ MeltSprite::MeltSprite() {
     height_ = 1;
 }
 
-MeltSprite::~MeltSprite() { lang::releaseAndClear(source_); }
+MeltSprite::~MeltSprite() {
+    lang::releaseAndClear(source_);
+}
 
 void MeltSprite::resetImage(window::Image* image) {
     util::Random random;

@@ -51,7 +51,9 @@ public:
     const MeltParticle& tile(int i) const { return tiles_[i]; }
     window::Image* getSource() const { return source_; }
 
-    bool typeof(const char* name) const override { return nameIs(name, "MeltSprite") || Sprite::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "MeltSprite") || Sprite::typeof(name);
+    }
     const char* classname() const override { return "MeltSprite"; }
 
 private:

@@ -21,11 +21,53 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr int kHeads = 30;
 
 // Sums in 64 bits, kept to int by wrapping: no run of a burst comes near, and none may be undefined.
-int wrapAdd(int a, int b) { return static_cast<int>(int64_t{a} + b); }
+int wrapAdd(int a, int b) {
+    return static_cast<int>(int64_t{a} + b);
+}
 
 uint32_t opaque(int red, int green, int blue) {
     return 0xFF000000u | static_cast<uint32_t>(red) << 16 | static_cast<uint32_t>(green) << 8 |
            static_cast<uint32_t>(blue);
+}
+
+// The colours of a random burst: the first half of the particles and the rest.
+struct BurstColours {
+    uint32_t first;
+    uint32_t second;
+};
+
+BurstColours burstColours(int colourType) {
+    switch (colourType) {
+        case 0:
+            return {opaque(0, 0, 255), opaque(0, 0, 240)};
+        case 1:
+            return {opaque(255, 0, 0), opaque(240, 0, 0)};
+        case 2:
+            return {opaque(0, 255, 0), opaque(0, 240, 0)};
+        case 3:
+        case 23:
+            return {opaque(255, 255, 255), opaque(255, 255, 255)};
+        case 4:
+            return {opaque(255, 255, 0), opaque(255, 255, 0)};
+        default:
+            return {opaque(255, 128, 0), opaque(255, 255, 255)};
+    }
+}
+
+uint32_t fireworkColour(int colourType) {
+    switch (colourType) {
+        case 0:
+            return opaque(0, 0, 240);
+        case 1:
+            return opaque(240, 0, 0);
+        case 2:
+            return opaque(0, 240, 0);
+        case 4:
+        case 23:
+            return opaque(255, 255, 0);
+        default:
+            return opaque(255, 255, 255);
+    }
 }
 
 // One echo of a firework head: its life, and its velocity as fractions of the head's. A second
@@ -47,12 +89,12 @@ struct Pattern {
 };
 
 constexpr Echo kYellowRing[] = {{62, 49, 49, 50}, {60, 48, 48, 50}, {58, 47, 46, 50}};
-constexpr Echo kWideRing[] = {{64, 18, 18, 20}, {48, 17, 17, 20}, {48, 15, 15, 20}, {32, 13, 13, 20},
-                              {32, 12, 11, 20}};
-constexpr Echo kLongTrail[] = {{80, 18, 18, 20}, {70, 17, 17, 20}, {60, 15, 15, 20}, {50, 13, 13, 20},
-                               {40, 11, 11, 20}};
-constexpr Echo kDoubleRing[] = {{78, 39, 39, 50}, {70, 46, 46, 50}, {60, 42, 42, 50}, {50, 42, 42, 50, 38},
-                                {40, 42, 42, 50, 34}};
+constexpr Echo kWideRing[] = {
+    {64, 18, 18, 20}, {48, 17, 17, 20}, {48, 15, 15, 20}, {32, 13, 13, 20}, {32, 12, 11, 20}};
+constexpr Echo kLongTrail[] = {
+    {80, 18, 18, 20}, {70, 17, 17, 20}, {60, 15, 15, 20}, {50, 13, 13, 20}, {40, 11, 11, 20}};
+constexpr Echo kDoubleRing[] = {
+    {78, 39, 39, 50}, {70, 46, 46, 50}, {60, 42, 42, 50}, {50, 42, 42, 50, 38}, {40, 42, 42, 50, 34}};
 constexpr Echo kShortTrail[] = {{16, 17, 17, 20}, {8, 14, 14, 20}};
 constexpr Echo kFlash[] = {{3, 17, 17, 20}, {1, 14, 14, 20}};
 constexpr Echo kSmallTrail[] = {{50, 18, 18, 20}, {40, 17, 17, 20}, {30, 15, 15, 20}, {20, 13, 13, 20}};
@@ -68,7 +110,8 @@ int scaled(int v, const Echo& e, int numerator) {
     return out;
 }
 
-void computeBrushes(int (&brushes)[ParticleSprite::kBrushes][ParticleSprite::kBrushSide * ParticleSprite::kBrushSide]) {
+void computeBrushes(
+    int (&brushes)[ParticleSprite::kBrushes][ParticleSprite::kBrushSide * ParticleSprite::kBrushSide]) {
     int i = 0;
     for (int dy = -4; dy < 4; ++dy) {
         for (int dx = -4; dx < 4; ++dx, ++i) {
@@ -127,17 +170,7 @@ ParticleSprite::~ParticleSprite() = default;
 void ParticleSprite::reset(int colourType, int count, int brush, int flags) {
     const int n = std::clamp(count, 0, kMaxParticles);
     if (visible_ && count_ > n) return;
-    uint32_t a = opaque(255, 128, 0);
-    uint32_t b = opaque(255, 255, 255);
-    switch (colourType) {
-        case 0: a = opaque(0, 0, 255), b = opaque(0, 0, 240); break;
-        case 1: a = opaque(255, 0, 0), b = opaque(240, 0, 0); break;
-        case 2: a = opaque(0, 255, 0), b = opaque(0, 240, 0); break;
-        case 3:
-        case 23: a = b = opaque(255, 255, 255); break;
-        case 4: a = b = opaque(255, 255, 0); break;
-        default: break;
-    }
+    const BurstColours colours = burstColours(colourType);
     // The brush indexes the shared table.
     brush_ = std::clamp(brush, 0, kBrushes - 1);
     // The particles about to go are still on screen.
@@ -160,7 +193,7 @@ void ParticleSprite::reset(int colourType, int count, int brush, int flags) {
         } else {
             p.flags = static_cast<int16_t>(flags);
         }
-        p.colour = i <= n / 2 ? a : b;
+        p.colour = i <= n / 2 ? colours.first : colours.second;
     }
     count_ = n;
     updateExtents();
@@ -168,15 +201,7 @@ void ParticleSprite::reset(int colourType, int count, int brush, int flags) {
 
 void ParticleSprite::resetRadial(int colourType, int patternNumber) {
     if (visible_) addToBounding();
-    uint32_t colour = opaque(255, 255, 255);
-    switch (colourType) {
-        case 0: colour = opaque(0, 0, 240); break;
-        case 1: colour = opaque(240, 0, 0); break;
-        case 2: colour = opaque(0, 240, 0); break;
-        case 4:
-        case 23: colour = opaque(255, 255, 0); break;
-        default: break;
-    }
+    const uint32_t colour = fireworkColour(colourType);
     brush_ = 3;
     Pattern p{};
     double speed = 7.0;
@@ -194,15 +219,24 @@ void ParticleSprite::resetRadial(int colourType, int patternNumber) {
             p = pattern(95, 2, kParticleDrag, kLongTrail);
             speed = 11 + effectInt(g_rng, 2);
             break;
-        case 3: p = pattern(95, 2, kParticleDrag | kParticleGravity, kLongTrail); break;
-        case 4: p = pattern(80, 2, kParticleDrag, kDoubleRing); break;
-        case 5: p = pattern(24, 1, kParticleDrag, kShortTrail); break;
-        case 6: p = pattern(5, 1, kParticleDrag, kFlash); break;
+        case 3:
+            p = pattern(95, 2, kParticleDrag | kParticleGravity, kLongTrail);
+            break;
+        case 4:
+            p = pattern(80, 2, kParticleDrag, kDoubleRing);
+            break;
+        case 5:
+            p = pattern(24, 1, kParticleDrag, kShortTrail);
+            break;
+        case 6:
+            p = pattern(5, 1, kParticleDrag, kFlash);
+            break;
         case 7:
             p = pattern(25, 2, kParticleDrag, kSmallTrail);
             speed = 5 + effectInt(g_rng, 2);
             break;
-        default: break;
+        default:
+            break;
     }
     if (p.echoes) {
         int i = 0;
@@ -333,7 +367,9 @@ void ParticleSprite::drawSprite(window::Graphics& g) {
                     line[column] = 0xFF000000u | (p.colour & 0xFFFFFF);
                 } else if (a > 0) {
                     const uint32_t d = line[column];
-                    auto blend = [a](int c, int dc) { return static_cast<uint32_t>(dc + (((c - dc) * a) >> 8)); };
+                    auto blend = [a](int c, int dc) {
+                        return static_cast<uint32_t>(dc + (((c - dc) * a) >> 8));
+                    };
                     line[column] = 0xFF000000u | blend(cr, static_cast<int>((d >> 16) & 0xFF)) << 16 |
                                    blend(cg, static_cast<int>((d >> 8) & 0xFF)) << 8 |
                                    blend(cb, static_cast<int>(d & 0xFF));

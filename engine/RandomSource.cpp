@@ -11,7 +11,9 @@ namespace {
 std::atomic<RandomSource*> installed{nullptr};
 }
 
-void RandomSource::install(RandomSource* source) { installed.store(source, std::memory_order_release); }
+void RandomSource::install(RandomSource* source) {
+    installed.store(source, std::memory_order_release);
+}
 
 double effectFraction() {
     RandomSource* source = installed.load(std::memory_order_acquire);

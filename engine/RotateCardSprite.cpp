@@ -21,8 +21,10 @@ bool quarterTurn(int degrees) {
         case -90:
         case 90:
         case 180:
-        case 270: return true;
-        default: return false;
+        case 270:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -30,7 +32,9 @@ bool quarterTurn(int degrees) {
 
 RotateCardSprite::RotateCardSprite() = default;
 
-RotateCardSprite::~RotateCardSprite() { lang::releaseAndClear(composed_); }
+RotateCardSprite::~RotateCardSprite() {
+    lang::releaseAndClear(composed_);
+}
 
 bool RotateCardSprite::init(window::ImageArray& images, lang::IntArray& ints) {
     if (ints.length < 2) return false;
@@ -122,7 +126,8 @@ bool RotateCardSprite::hittest(int x, int y) {
     lang::Lock lock(gMutex, true);
     if (!composed_) return true;
     lang::Lock pictureLock(*composed_, true);
-    return alphaAt(*composed_, int64_t{x} - (int64_t{x_} - width_ / 2), int64_t{y} - (int64_t{y_} - height_ / 2)) > 0;
+    return alphaAt(*composed_, int64_t{x} - (int64_t{x_} - width_ / 2),
+                   int64_t{y} - (int64_t{y_} - height_ / 2)) > 0;
 }
 
 util::RectangleNM& RotateCardSprite::getBounding() {

@@ -62,7 +62,9 @@ public:
     // Its owner switches the spray on and off.
     bool emitting = false;
 
-    bool typeof(const char* name) const override { return nameIs(name, "SparkSprite") || Sprite::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "SparkSprite") || Sprite::typeof(name);
+    }
     const char* classname() const override { return "SparkSprite"; }
 
 private:

@@ -42,7 +42,8 @@ bool SparkleSprite::nextFrame(int frame, util::RectangleNM& changed, util::Regio
                 setAlphaDestination(window::FancyHelper::kNeutral, kFadeFrames);
                 countdown_ = kFadeFrames + sprite::truncToInt(kFadeFrames * sprite::effectFraction());
             } else {
-                setAlphaDestination(0, kFadeFrames + sprite::truncToInt(kFadeFrames * sprite::effectFraction()));
+                setAlphaDestination(0,
+                                    kFadeFrames + sprite::truncToInt(kFadeFrames * sprite::effectFraction()));
             }
         }
         if (getAlpha() < 1 && countdown_ < 1) show(false);

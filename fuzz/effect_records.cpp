@@ -21,7 +21,8 @@ const char* const kClasses[] = {"MagnifySprite", "SparkSprite", "ColorSepSprite"
 window::Image& picture() {
     static window::Image* image = [] {
         auto* p = new window::Image(56, 24, 1);
-        for (int i = 0; i < 56 * 24; ++i) p->getImageBuffer()[i] = (i % 7 == 0 ? 0u : 0xFF000000u) | (i * 2654435761u >> 8);
+        for (int i = 0; i < 56 * 24; ++i)
+            p->getImageBuffer()[i] = (i % 7 == 0 ? 0u : 0xFF000000u) | (i * 2654435761u >> 8);
         return p;
     }();
     return *image;
@@ -41,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t present = data[1];
     data += 2;
     size -= 2;
-    lang::Ref<lang::Object> made = lang::Ref<lang::Object>::adopt(lang::Class::forName(lang::String(name))->newInstance());
+    lang::Ref<lang::Object> made =
+        lang::Ref<lang::Object>::adopt(lang::Class::forName(lang::String(name))->newInstance());
     auto& s = static_cast<sprite::Sprite&>(*made);
     window::ImageArray images(4);
     for (int i = 0; i < 4; ++i) images.set(i, present & (1 << i) ? &picture() : nullptr);

@@ -66,7 +66,9 @@ int64_t weightOf(const Span& c, const Span& r) {
     return kOne;
 }
 
-int channel(uint32_t p, int i) { return static_cast<int>((p >> (8 * i)) & 0xFF); }
+int channel(uint32_t p, int i) {
+    return static_cast<int>((p >> (8 * i)) & 0xFF);
+}
 
 std::vector<uint32_t> referenceSmoothScale(Image& src, int rx, int ry, int rw, int rh, int w, int h) {
     const int64_t sx = rw * kOne / w;
@@ -85,7 +87,8 @@ std::vector<uint32_t> referenceSmoothScale(Image& src, int rx, int ry, int rw, i
                 }
             }
             uint32_t v = 0;
-            for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(total ? sum[k] * kOne / total : 0) << (8 * k);
+            for (int k = 0; k < 4; ++k)
+                v |= static_cast<uint32_t>(total ? sum[k] * kOne / total : 0) << (8 * k);
             out.push_back(v);
         }
     }
@@ -122,8 +125,8 @@ Turn turnOf(double angle, double scale, int rw, int rh) {
     return t;
 }
 
-std::vector<uint32_t> referenceRotate(Image& src, double angle, double scale, bool smooth, int rx, int ry, int rw,
-                                      int rh, int& width, int& height) {
+std::vector<uint32_t> referenceRotate(Image& src, double angle, double scale, bool smooth, int rx, int ry,
+                                      int rw, int rh, int& width, int& height) {
     const Turn t = turnOf(angle, scale, rw, rh);
     width = t.width;
     height = t.height;
@@ -162,9 +165,11 @@ std::vector<uint32_t> referenceRotate(Image& src, double angle, double scale, bo
                     lit += weight;
                 }
             }
-            uint32_t value = static_cast<uint32_t>(total > 0 ? std::min<int64_t>(255, alpha / total) : 0) << 24;
+            uint32_t value = static_cast<uint32_t>(total > 0 ? std::min<int64_t>(255, alpha / total) : 0)
+                             << 24;
             for (int k = 0; k < 3; ++k) {
-                value |= static_cast<uint32_t>(lit > 0 ? std::min<int64_t>(255, colour[k] / lit) : 0) << (8 * k);
+                value |= static_cast<uint32_t>(lit > 0 ? std::min<int64_t>(255, colour[k] / lit) : 0)
+                         << (8 * k);
             }
             out.push_back(value);
         }
@@ -221,8 +226,9 @@ TEST_P(RotateReference, MatchesTheArithmeticExactly) {
     int w = 0;
     int h = 0;
     const std::vector<uint32_t> expected =
-        c.wholeSource ? referenceRotate(*source, c.angle, c.scale, c.mode == BitmapScaler::kSmooth, 0, 0, 37, 24, w, h)
-                      : referenceRotate(*source, c.angle, c.scale, c.mode == BitmapScaler::kSmooth, 3, 2, 29, 19, w, h);
+        c.wholeSource
+            ? referenceRotate(*source, c.angle, c.scale, c.mode == BitmapScaler::kSmooth, 0, 0, 37, 24, w, h)
+            : referenceRotate(*source, c.angle, c.scale, c.mode == BitmapScaler::kSmooth, 3, 2, 29, 19, w, h);
     ASSERT_EQ(out->getWidth(), w);
     ASSERT_EQ(out->getHeight(), h);
     EXPECT_EQ(pixelsOf(*out), expected);
@@ -257,8 +263,9 @@ TEST(BitmapScaler, SmoothScaleIsCloseToTheTrueAreaAverage) {
                 int cells = 0;
                 for (int y = static_cast<int>(j * step); y < std::ceil((j + 1) * step); ++y) {
                     for (int x = static_cast<int>(i * step); x < std::ceil((i + 1) * step); ++x) {
-                        const double cover = (std::min(x + 1.0, (i + 1) * step) - std::max<double>(x, i * step)) *
-                                             (std::min(y + 1.0, (j + 1) * step) - std::max<double>(y, j * step));
+                        const double cover =
+                            (std::min(x + 1.0, (i + 1) * step) - std::max<double>(x, i * step)) *
+                            (std::min(y + 1.0, (j + 1) * step) - std::max<double>(y, j * step));
                         for (int k = 0; k < 4; ++k) sum[k] += channel(pixel(*source, x, y), k) * cover;
                         area += cover;
                         ++cells;
@@ -283,8 +290,8 @@ TEST(BitmapScaler, QuarterTurnsAreExactCopies) {
         ASSERT_EQ(quarter->getWidth(), 2);
         ASSERT_EQ(quarter->getHeight(), 3);
         // Clockwise: the top-left corner goes to the top right.
-        EXPECT_EQ(pixelsOf(*quarter), (std::vector<uint32_t>{0xFF000003u, 0xFF000000u, 0xFF000004u, 0xFF000001u,
-                                                             0xFF000005u, 0xFF000002u}));
+        EXPECT_EQ(pixelsOf(*quarter), (std::vector<uint32_t>{0xFF000003u, 0xFF000000u, 0xFF000004u,
+                                                             0xFF000001u, 0xFF000005u, 0xFF000002u}));
     }
     Image* half = scaler->rotate(std::numbers::pi, nullptr, BitmapScaler::kSmooth, 1.0);
     EXPECT_EQ(pixelsOf(*half), (std::vector<uint32_t>{0xFF000005u, 0xFF000004u, 0xFF000003u, 0xFF000002u,
@@ -329,7 +336,8 @@ TEST(BitmapScaler, SmoothResultsKeepTheColourOfOpaquePictures) {
 TEST(BitmapScaler, ReductionsAverageTheTopTwoRowsOnly) {
     Ref<Image> four = filled(4, 4, 0);
     for (int y = 0; y < 4; ++y) {
-        for (int x = 0; x < 4; ++x) four->getImageBuffer()[y * 4 + x] = 0xFF000000u | static_cast<uint32_t>(y * 4 + x) * 10;
+        for (int x = 0; x < 4; ++x)
+            four->getImageBuffer()[y * 4 + x] = 0xFF000000u | static_cast<uint32_t>(y * 4 + x) * 10;
     }
     Ref<BitmapScaler> scaler = Ref<BitmapScaler>::adopt(new BitmapScaler(four.get()));
     // Pixels 0 to 7: blue values 0 to 70 average 35.
@@ -360,7 +368,8 @@ TEST(BitmapScaler, SourceRectanglesAreCutToTheSource) {
         const std::vector<uint32_t> cut = pixelsOf(*scaler->scale(20, 20, &beyond, mode));
         EXPECT_EQ(scaler->getSourceRect().width, 8);
         EXPECT_EQ(cut, pixelsOf(*scaler->scale(20, 20, &inside, mode)));
-        EXPECT_EQ(pixelsOf(*scaler->rotate(0.7, &beyond, mode, 1.3)), pixelsOf(*scaler->rotate(0.7, &inside, mode, 1.3)));
+        EXPECT_EQ(pixelsOf(*scaler->rotate(0.7, &beyond, mode, 1.3)),
+                  pixelsOf(*scaler->rotate(0.7, &inside, mode, 1.3)));
     }
     util::RectangleNM outside(500, -500, 10, 10);
     Image* empty = scaler->scale(4, 4, &outside, BitmapScaler::kQuick);

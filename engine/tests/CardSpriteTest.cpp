@@ -21,13 +21,16 @@ void tick(sprite::Sprite& s) {
     s.nextFrame(0, changed, region);
 }
 
-uint32_t cellColour(int column, int row) { return 0xFF000000u | static_cast<uint32_t>(column) << 8 | static_cast<uint32_t>(row); }
+uint32_t cellColour(int column, int row) {
+    return 0xFF000000u | static_cast<uint32_t>(column) << 8 | static_cast<uint32_t>(row);
+}
 
 // columns x 4 cells of w x h, each opaque in a colour that names its column and row.
 Ref<Image> sheetOf(int columns, int w, int h) {
     Ref<Image> sheet = filled(columns * w, 4 * h, 0);
     for (int y = 0; y < 4 * h; ++y) {
-        for (int x = 0; x < columns * w; ++x) sheet->getImageBuffer()[y * columns * w + x] = cellColour(x / w, y / h);
+        for (int x = 0; x < columns * w; ++x)
+            sheet->getImageBuffer()[y * columns * w + x] = cellColour(x / w, y / h);
     }
     return sheet;
 }

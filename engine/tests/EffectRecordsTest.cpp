@@ -52,8 +52,8 @@ TEST(EffectRecords, EveryClassLoadsStepsAndDraws) {
     SparkleSprite::forceInclude();
     sprite::CardSprite::forceInclude();
     sprite::RotateCardSprite::forceInclude();
-    const char* names[] = {"MagnifySprite", "SparkSprite",  "ColorSepSprite",
-                           "SparkleSprite", "CardSprite", "RotateCardSprite"};
+    const char* names[] = {"MagnifySprite", "SparkSprite", "ColorSepSprite",
+                           "SparkleSprite", "CardSprite",  "RotateCardSprite"};
     Ref<Image> sheet = noise(280, 120, 1u);
     Ref<Image> canvas = filled(320, 240, 0xFF000000u);
     Ref<Image> back = filled(320, 240, 0xFF000000u);
@@ -99,13 +99,15 @@ TEST(EffectRecords, EveryClassLoadsStepsAndDraws) {
 TEST(EffectRecords, CodeMadeEffectsDrawWithNothingToShow) {
     Ref<Image> canvas = filled(64, 64, 0xFF000000u);
     Ref<window::GraphicsI> g = surfaceOf(*canvas);
-    Ref<sprite::ParticleSprite> particles = Ref<sprite::ParticleSprite>::adopt(new sprite::ParticleSprite(0, 0));
+    Ref<sprite::ParticleSprite> particles =
+        Ref<sprite::ParticleSprite>::adopt(new sprite::ParticleSprite(0, 0));
     Ref<sprite::MeltSprite> melt = Ref<sprite::MeltSprite>::adopt(new sprite::MeltSprite);
     Ref<sprite::SparkSprite> sparks = Ref<sprite::SparkSprite>::adopt(new sprite::SparkSprite(0, 0, 64, 64));
     sparks->setEmitter(-1000000000, 2000000000, 1e300);
     sparks->emitting = true;
-    for (sprite::Sprite* s : {static_cast<sprite::Sprite*>(particles.get()), static_cast<sprite::Sprite*>(melt.get()),
-                              static_cast<sprite::Sprite*>(sparks.get())}) {
+    for (sprite::Sprite* s :
+         {static_cast<sprite::Sprite*>(particles.get()), static_cast<sprite::Sprite*>(melt.get()),
+          static_cast<sprite::Sprite*>(sparks.get())}) {
         window::ImageArray images;
         lang::IntArray ints;
         s->init(images, ints);

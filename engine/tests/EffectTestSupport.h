@@ -98,8 +98,8 @@ public:
     lang::Ref<window::Image> loadable(const std::string& name, window::Image& picture) const {
         const std::string file = path_ + "/" + name + ".png";
         cairo_surface_t* surface = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(picture.getImageBuffer()), CAIRO_FORMAT_ARGB32, picture.getWidth(),
-            picture.getHeight(), picture.getWidth() * 4);
+            reinterpret_cast<unsigned char*>(picture.getImageBuffer()), CAIRO_FORMAT_ARGB32,
+            picture.getWidth(), picture.getHeight(), picture.getWidth() * 4);
         cairo_surface_write_to_png(surface, file.c_str());
         cairo_surface_destroy(surface);
         return lang::Ref<window::Image>::adopt(new window::Image(lang::String(file.c_str())));
@@ -109,9 +109,17 @@ private:
     std::string path_;
 };
 
-inline int alphaOf(uint32_t p) { return static_cast<int>(p >> 24); }
-inline int redOf(uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
-inline int greenOf(uint32_t p) { return static_cast<int>((p >> 8) & 0xFF); }
-inline int blueOf(uint32_t p) { return static_cast<int>(p & 0xFF); }
+inline int alphaOf(uint32_t p) {
+    return static_cast<int>(p >> 24);
+}
+inline int redOf(uint32_t p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+inline int greenOf(uint32_t p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+inline int blueOf(uint32_t p) {
+    return static_cast<int>(p & 0xFF);
+}
 
 }  // namespace effecttest

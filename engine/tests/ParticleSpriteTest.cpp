@@ -21,7 +21,9 @@ void tick(sprite::Sprite& s) {
     s.nextFrame(0, changed, region);
 }
 
-Ref<ParticleSprite> particles() { return Ref<ParticleSprite>::adopt(new ParticleSprite(0, 0)); }
+Ref<ParticleSprite> particles() {
+    return Ref<ParticleSprite>::adopt(new ParticleSprite(0, 0));
+}
 
 int liveCount(const ParticleSprite& s) {
     int n = 0;
@@ -168,16 +170,16 @@ TEST(ParticleSprite, TheFourBrushes) {
     // Row after row for offsets -4 to 3: the centre is entry 36, the top-left corner entry 0.
     const auto& b = ParticleSprite::g_PixelArray;
     EXPECT_EQ(b[0][36], 255);
-    EXPECT_LT(b[0][0], 0);           // the disc ends at radius 4
-    EXPECT_EQ(b[0][36 + 2], 191);    // 255 * 12 / 16
+    EXPECT_LT(b[0][0], 0);         // the disc ends at radius 4
+    EXPECT_EQ(b[0][36 + 2], 191);  // 255 * 12 / 16
     EXPECT_EQ(b[1][0], 127);
-    EXPECT_EQ(b[2][0], 255);         // on the diagonal
-    EXPECT_EQ(b[2][4], 0);           // (0, -4): four off the diagonal
+    EXPECT_EQ(b[2][0], 255);  // on the diagonal
+    EXPECT_EQ(b[2][4], 0);    // (0, -4): four off the diagonal
     EXPECT_EQ(b[3][36], 255);
-    EXPECT_EQ(b[3][4], 255);         // (0, -4): 0 + 255 * 16 / 16
+    EXPECT_EQ(b[3][4], 255);  // (0, -4): 0 + 255 * 16 / 16
     EXPECT_EQ(b[3][0], 0);
-    EXPECT_EQ(b[3][9], 30);          // (-3, -3): 15 + 15
-    EXPECT_EQ(b[3][28], 255);        // (0, -1): 143 + 255, capped
+    EXPECT_EQ(b[3][9], 30);    // (-3, -3): 15 + 15
+    EXPECT_EQ(b[3][28], 255);  // (0, -1): 143 + 255, capped
 }
 
 // One still particle of the square brush, its life 28 after the burst's first move.
@@ -210,7 +212,7 @@ TEST(ParticleSprite, PaintsOnlyWholeBlocksInsideTheClipAndImage) {
         bool clipped;
         bool painted;
     };
-    const Case cases[] = {{4, 32, false, true},  {3, 32, false, false}, {60, 32, false, true},
+    const Case cases[] = {{4, 32, false, true},   {3, 32, false, false}, {60, 32, false, true},
                           {61, 32, false, false}, {32, 60, false, true}, {32, 61, false, false},
                           {14, 20, true, true},   {13, 20, true, false}, {36, 20, true, true},
                           {37, 20, true, false}};
