@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 4; ++i) images.set(i, present & (1 << i) ? &picture() : nullptr);
     const int count = static_cast<int>(size / 4 > 12 ? 12 : size / 4);
     lang::IntArray ints(count);
-    std::memcpy(ints.data, data, static_cast<size_t>(count) * 4);
+    if (count > 0) std::memcpy(ints.data, data, static_cast<size_t>(count) * 4);
     s.init(images, ints);
     s.show(true);
     lang::Ref<window::Image> canvas = lang::Ref<window::Image>::adopt(new window::Image(64, 48, 1));
