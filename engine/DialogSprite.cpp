@@ -91,6 +91,8 @@ bool DialogSprite::add(const char* name, SpriteBase* s) {
     if (name && *name) {
         s->setName(name);
         if (!nameTable_) nameTable_ = new util::Hashtable;
+        // The name now means s alone: an older child of that name keeps no entry to resurface by.
+        nameTable_->remove(name);
         nameTable_->put(name, s);
     } else {
         s->setName(lang::String());

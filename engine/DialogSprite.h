@@ -49,7 +49,8 @@ public:
     bool remove(SpriteBase* s) override;
 
     // Adds s on top under name (an empty or null name clears the sprite's name), taking over the
-    // caller's reference. A rejected object (not a sprite) is left to the caller.
+    // caller's reference. A rejected object (not a sprite) is left to the caller. The name is taken
+    // from any child that had it before.
     virtual bool add(const char* name, SpriteBase* s);
     // True while visible.
     virtual bool wantKeys();
