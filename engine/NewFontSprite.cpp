@@ -13,8 +13,8 @@ namespace {
 constexpr int kIntsPerGlyph = 6;
 constexpr int kFirstCode = 32;
 constexpr int kBlinkFrames = 20;
-// Metrics come from an image file: each is kept within this, so that sums of them over any text stay
-// far inside 64 bits.
+// Metrics come from an image file and kerning and leading from the data file: each is kept within
+// this, so that sums of them over any text stay far inside 64 bits.
 constexpr int kMetricLimit = 1 << 16;
 
 int toCoordinate(int64_t v) {
@@ -84,14 +84,14 @@ void NewFontSprite::setText(lang::String* s) {
 
 void NewFontSprite::setLeading(int leading) {
     addToBounding();
-    leading_ = leading;
+    leading_ = std::clamp(leading, -kMetricLimit, kMetricLimit);
     calculateSize();
     addToBounding();
 }
 
 void NewFontSprite::setKerning(int kerning) {
     addToBounding();
-    kerning_ = kerning;
+    kerning_ = std::clamp(kerning, -kMetricLimit, kMetricLimit);
     calculateSize();
     addToBounding();
 }
@@ -208,7 +208,7 @@ void NewFontSprite::wrapToWidth(int limit) {
                 w += table.glyph(' ').advance - kerning_;
                 breakAt = ++i;
             } else {
-                w = -kerning_;
+                w = -int64_t{kerning_};
                 breakAt = 0;
                 ++i;
             }

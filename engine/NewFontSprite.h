@@ -51,6 +51,7 @@ public:
     void setText(const char* s);
     // "" for a string without a buffer.
     void setText(lang::String* s);
+    // Both are kept within +-65536.
     void setLeading(int leading);
     void setKerning(int kerning);
     void setEditing(bool on);
