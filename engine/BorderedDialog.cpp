@@ -8,8 +8,12 @@ QW_DEFINE_CLASS(BorderedDialog)
 
 namespace {
 
-int imageWidth(const Sprite* s) { return s->getImage() ? s->getImage()->getWidth() : 0; }
-int imageHeight(const Sprite* s) { return s->getImage() ? s->getImage()->getHeight() : 0; }
+int imageWidth(const Sprite* s) {
+    return s->getImage() ? s->getImage()->getWidth() : 0;
+}
+int imageHeight(const Sprite* s) {
+    return s->getImage() ? s->getImage()->getHeight() : 0;
+}
 
 }  // namespace
 
@@ -47,7 +51,9 @@ void BorderedDialog::addPiece(Piece which, Sprite* piece) {
     piece->release();
 }
 
-TiledSprite* BorderedDialog::tiled(Piece which) const { return static_cast<TiledSprite*>(pieces_[which]); }
+TiledSprite* BorderedDialog::tiled(Piece which) const {
+    return static_cast<TiledSprite*>(pieces_[which]);
+}
 
 void BorderedDialog::layOut() {
     for (Sprite* piece : pieces_) {
@@ -101,6 +107,7 @@ void BorderedDialog::copy(BorderedDialog& target) {
     target.setSize(width_, height_);
 }
 
-void BorderedDialog::unloadAll() {}
+void BorderedDialog::unloadAll() {
+}
 
 }  // namespace sprite

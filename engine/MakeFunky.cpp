@@ -18,17 +18,11 @@ uint32_t rainbowPixel(uint32_t pixel, float hue, float v) {
     const float p = v * 0.00999999f;
     const float q = v * (1.0f - 0.99f * f);
     const float t = v * (1.0f - 0.99f * (1.0f - f));
-    float r, g, b;
-    switch (static_cast<int>(sector)) {
-        case 0: r = v, g = t, b = p; break;
-        case 1: r = q, g = v, b = p; break;
-        case 2: r = p, g = v, b = t; break;
-        case 3: r = p, g = q, b = v; break;
-        case 4: r = t, g = p, b = v; break;
-        default: r = v, g = p, b = q; break;
-    }
+    // By sector of the wheel; the last row also takes any sector beyond it.
+    const float sectors[6][3] = {{v, t, p}, {q, v, p}, {p, v, t}, {p, q, v}, {t, p, v}, {v, p, q}};
+    const float* rgb = sectors[std::min(static_cast<int>(sector), 5)];
     const auto channel = [](float c) { return static_cast<uint32_t>(static_cast<int>(c * 255.0f)) & 0xFFu; };
-    return (pixel & 0xFF000000u) | channel(r) << 16 | channel(g) << 8 | channel(b);
+    return (pixel & 0xFF000000u) | channel(rgb[0]) << 16 | channel(rgb[1]) << 8 | channel(rgb[2]);
 }
 
 }  // namespace
@@ -41,7 +35,8 @@ int makeFunky(window::Image* image, util::RectangleNM& rect, int cx, int cy) {
     const int64_t stride = image->getImageBufferWidth() / 4;
     const int64_t left = std::max<int64_t>(rect.x, 0);
     const int64_t top = std::max<int64_t>(rect.y, 0);
-    const int64_t right = std::min<int64_t>(int64_t{rect.x} + rect.width, std::min<int64_t>(image->getWidth(), stride));
+    const int64_t right =
+        std::min<int64_t>(int64_t{rect.x} + rect.width, std::min<int64_t>(image->getWidth(), stride));
     const int64_t bottom = std::min<int64_t>(int64_t{rect.y} + rect.height, image->getHeight());
     for (int64_t py = top; py < bottom; ++py) {
         uint32_t* row = pixels + py * stride;

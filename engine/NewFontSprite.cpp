@@ -43,7 +43,9 @@ NewFontSprite::Glyph NewFontSprite::GlyphTable::glyph(unsigned char code) const 
     return Glyph{metric(v[0]), metric(v[1]), metric(v[2]), metric(v[3]), metric(v[4]), metric(v[5])};
 }
 
-NewFontSprite::~NewFontSprite() { lang::releaseAndClear(metrics_); }
+NewFontSprite::~NewFontSprite() {
+    lang::releaseAndClear(metrics_);
+}
 
 bool NewFontSprite::init(window::ImageArray& images, lang::IntArray& ints) {
     if (images.length < 2 || ints.length < 2) return false;
@@ -161,7 +163,9 @@ int64_t NewFontSprite::measureLine(const GlyphTable& table, int start) const {
     return w;
 }
 
-int NewFontSprite::measureLine(int start) { return toCoordinate(measureLine(GlyphTable(metrics_), start)); }
+int NewFontSprite::measureLine(int start) {
+    return toCoordinate(measureLine(GlyphTable(metrics_), start));
+}
 
 int64_t NewFontSprite::blockLeft(int64_t width) const {
     if (alignment_ == 1) return x_ - width / 2;
@@ -264,7 +268,9 @@ Sprite* NewFontSprite::copy() {
     return s;
 }
 
-void NewFontSprite::drawSprite(window::Graphics& g) { drawSprite(g, text_); }
+void NewFontSprite::drawSprite(window::Graphics& g) {
+    drawSprite(g, text_);
+}
 
 int64_t NewFontSprite::lineStart(const GlyphTable& table, int64_t left, int start) const {
     if (alignment_ == 1) return left + (width_ - measureLine(table, start)) / 2;

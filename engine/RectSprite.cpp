@@ -8,7 +8,8 @@ namespace sprite {
 
 QW_DEFINE_CLASS(RectSprite)
 
-RectSprite::RectSprite(int width, int height, uint32_t colour, bool stipple) : colour_(colour), stipple_(stipple) {
+RectSprite::RectSprite(int width, int height, uint32_t colour, bool stipple)
+    : colour_(colour), stipple_(stipple) {
     width_ = width;
     height_ = height;
 }

@@ -27,7 +27,9 @@ public:
     uint32_t getColor() const { return colour_; }
     bool isStippled() const { return stipple_; }
 
-    bool typeof(const char* name) const override { return nameIs(name, "RectSprite") || Sprite::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "RectSprite") || Sprite::typeof(name);
+    }
     const char* classname() const override { return "RectSprite"; }
 
 private:

@@ -88,7 +88,8 @@ void RichTTYSprite::create(int width, int height, int fontSize, const window::Co
 
     defaultStyle_ = 0;
     const uint32_t rgb = text ? text->getValue() : 0;
-    defaultColour_ = cellColour(static_cast<int>(rgb >> 20), static_cast<int>(rgb >> 12), static_cast<int>(rgb >> 4));
+    defaultColour_ =
+        cellColour(static_cast<int>(rgb >> 20), static_cast<int>(rgb >> 12), static_cast<int>(rgb >> 4));
     blankCell_ = 0;
 
     wrapWidth_ = width - 4;
@@ -247,16 +248,25 @@ void RichTTYSprite::appendText(const lang::String& text) {
         const bool off = bytes[i] == '/';
         if (off && ++i >= length) break;
         switch (bytes[i]) {
-            case 'l': out('\n'); break;
-            case 'r': out('\r'); break;
-            case 'b': currentStyle_ = off ? currentStyle_ & ~kBold : currentStyle_ | kBold; break;
-            case 'i': currentStyle_ = off ? currentStyle_ & ~kItalic : currentStyle_ | kItalic; break;
+            case 'l':
+                out('\n');
+                break;
+            case 'r':
+                out('\r');
+                break;
+            case 'b':
+                currentStyle_ = off ? currentStyle_ & ~kBold : currentStyle_ | kBold;
+                break;
+            case 'i':
+                currentStyle_ = off ? currentStyle_ & ~kItalic : currentStyle_ | kItalic;
+                break;
             case 'c':
                 if (i + 3 >= length) {
                     i = length;
                     break;
                 }
-                currentColour_ = cellColour(hexDigit(bytes[i + 1]), hexDigit(bytes[i + 2]), hexDigit(bytes[i + 3]));
+                currentColour_ =
+                    cellColour(hexDigit(bytes[i + 1]), hexDigit(bytes[i + 2]), hexDigit(bytes[i + 3]));
                 i += 3;
                 break;
             case 'C':
@@ -264,15 +274,19 @@ void RichTTYSprite::appendText(const lang::String& text) {
                     i = length;
                     break;
                 }
-                currentColour_ = cellColour(hexDigit(bytes[i + 1]), hexDigit(bytes[i + 3]), hexDigit(bytes[i + 5]));
+                currentColour_ =
+                    cellColour(hexDigit(bytes[i + 1]), hexDigit(bytes[i + 3]), hexDigit(bytes[i + 5]));
                 i += 6;
                 break;
             case 'n':
                 currentColour_ = defaultColour_;
                 currentStyle_ = defaultStyle_;
                 break;
-            case '`': out('`'); break;
-            default: break;
+            case '`':
+                out('`');
+                break;
+            default:
+                break;
         }
     }
     if (wrapped_) out(' ');
@@ -292,12 +306,14 @@ void RichTTYSprite::readFromFile(const lang::String& name) {
         std::vector<unsigned char> buffer(kFirstRead);
         size_t filled = 0;
         for (;;) {
-            const int room = static_cast<int>(std::min<size_t>(buffer.size() - filled, kLargestText - filled));
+            const int room =
+                static_cast<int>(std::min<size_t>(buffer.size() - filled, kLargestText - filled));
             if (room < 1) break;
             const int got = in->read(buffer.data(), static_cast<int>(filled), room);
             if (got < 1) break;
             filled += static_cast<size_t>(got);
-            if (buffer.size() < kLargestText) buffer.resize(std::min<size_t>(buffer.size() * 2, kLargestText));
+            if (buffer.size() < kLargestText)
+                buffer.resize(std::min<size_t>(buffer.size() * 2, kLargestText));
         }
         in->close();
         appendText(lang::String(reinterpret_cast<const char*>(buffer.data()), 0, static_cast<int>(filled)));
@@ -306,7 +322,9 @@ void RichTTYSprite::readFromFile(const lang::String& name) {
     }
 }
 
-window::Font* RichTTYSprite::fontOf(int cell) const { return fonts_[(cell & kStyleBits) >> 16]; }
+window::Font* RichTTYSprite::fontOf(int cell) const {
+    return fonts_[(cell & kStyleBits) >> 16];
+}
 
 void RichTTYSprite::drawSprite(window::Graphics& g) {
     if (!drawnVisible_) return;

@@ -7,7 +7,8 @@ namespace sprite {
 
 QW_DEFINE_CLASS(TextSprite)
 
-TextSprite::TextSprite() : textColour_(window::Color::black), backColour_(window::Color::white) {}
+TextSprite::TextSprite() : textColour_(window::Color::black), backColour_(window::Color::white) {
+}
 
 TextSprite::TextSprite(window::Font* font, const window::Color& text, const window::Color& back, bool halo,
                        bool fill)
@@ -72,9 +73,12 @@ util::RectangleNM& TextSprite::getBounding() {
     return bounding_;
 }
 
-void TextSprite::unloadImage() { lang::releaseAndClear(image_); }
+void TextSprite::unloadImage() {
+    lang::releaseAndClear(image_);
+}
 
-void TextSprite::reloadImage() {}
+void TextSprite::reloadImage() {
+}
 
 void TextSprite::drawSprite(window::Graphics& g) {
     if (!drawnVisible_ || !metrics_) return;

@@ -20,7 +20,8 @@ public:
     // No font (draws nothing until it gets one), black text on white, no halo, no fill, left aligned.
     TextSprite();
     // Holds the font with a reference.
-    TextSprite(window::Font* font, const window::Color& text, const window::Color& back, bool halo, bool fill);
+    TextSprite(window::Font* font, const window::Color& text, const window::Color& back, bool halo,
+               bool fill);
     ~TextSprite() override;
 
     // Numbers: x, y, then optionally the alignment; images are not used. False, and nothing changed,
@@ -44,7 +45,9 @@ public:
     int getAlignment() const { return alignment_; }
     void setAlignment(int alignment) { alignment_ = alignment; }
 
-    bool typeof(const char* name) const override { return nameIs(name, "TextSprite") || Sprite::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "TextSprite") || Sprite::typeof(name);
+    }
     const char* classname() const override { return "TextSprite"; }
 
 private:

@@ -40,7 +40,9 @@ public:
     int getGapX() const { return gapX_; }
     int getGapY() const { return gapY_; }
 
-    bool typeof(const char* name) const override { return nameIs(name, "TiledSprite") || Sprite::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "TiledSprite") || Sprite::typeof(name);
+    }
     const char* classname() const override { return "TiledSprite"; }
 
 private:

@@ -19,7 +19,8 @@ namespace {
 // The nine images of a frame with 16 x 16 corners and 8-pixel edges, each of its own colour.
 struct FrameImages {
     FrameImages() {
-        const int sizes[9][2] = {{16, 16}, {4, 8}, {16, 16}, {8, 4}, {16, 16}, {4, 8}, {16, 16}, {8, 4}, {5, 5}};
+        const int sizes[9][2] = {{16, 16}, {4, 8},   {16, 16}, {8, 4}, {16, 16},
+                                 {4, 8},   {16, 16}, {8, 4},   {5, 5}};
         for (int i = 0; i < 9; ++i) {
             images.push_back(fixtures::solid(sizes[i][0], sizes[i][1], colour(i)));
         }
@@ -49,9 +50,9 @@ TEST(BorderedDialog, LaysTheNinePiecesOutForItsSize) {
     FrameImages frame;
     Ref<BorderedDialog> d = borderedDialog(frame, 9, {50, 60, 200, 100, 1, 1});
     const std::vector<RectangleNM> at200 = {
-        RectangleNM(0, 0, 16, 16),    RectangleNM(16, 0, 168, 8),  RectangleNM(184, 0, 16, 16),
-        RectangleNM(192, 16, 8, 68),  RectangleNM(184, 84, 16, 16), RectangleNM(16, 92, 168, 8),
-        RectangleNM(0, 84, 16, 16),   RectangleNM(0, 16, 8, 68),    RectangleNM(8, 8, 184, 84),
+        RectangleNM(0, 0, 16, 16),   RectangleNM(16, 0, 168, 8),   RectangleNM(184, 0, 16, 16),
+        RectangleNM(192, 16, 8, 68), RectangleNM(184, 84, 16, 16), RectangleNM(16, 92, 168, 8),
+        RectangleNM(0, 84, 16, 16),  RectangleNM(0, 16, 8, 68),    RectangleNM(8, 8, 184, 84),
     };
     for (int i = 0; i < BorderedDialog::kPieces; ++i) EXPECT_EQ(placeOf(*d, i), at200[size_t(i)]) << i;
     EXPECT_TRUE(d->modal);
@@ -80,9 +81,10 @@ TEST(BorderedDialog, LaysTheNinePiecesOutForItsSize) {
 TEST(BorderedDialog, PiecesLieBelowLaterChildrenInTheirOrder) {
     FrameImages frame;
     Ref<BorderedDialog> d = borderedDialog(frame, 9, {0, 0, 100, 100});
-    const int order[9] = {BorderedDialog::TOP_LEFT,     BorderedDialog::TOP_RIGHT, BorderedDialog::TOP,
-                          BorderedDialog::BOTTOM_RIGHT, BorderedDialog::RIGHT,     BorderedDialog::BOTTOM_LEFT,
-                          BorderedDialog::LEFT,         BorderedDialog::BOTTOM,    BorderedDialog::CENTRE};
+    const int order[9] = {
+        BorderedDialog::TOP_LEFT,     BorderedDialog::TOP_RIGHT, BorderedDialog::TOP,
+        BorderedDialog::BOTTOM_RIGHT, BorderedDialog::RIGHT,     BorderedDialog::BOTTOM_LEFT,
+        BorderedDialog::LEFT,         BorderedDialog::BOTTOM,    BorderedDialog::CENTRE};
     ASSERT_EQ(d->getChildCount(), 9);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(d->elementAt(i), d->getPiece(order[i])) << i;
     EXPECT_TRUE(d->getPiece(BorderedDialog::TOP)->typeof("TiledSprite"));
@@ -126,7 +128,8 @@ TEST(BorderedDialog, HidingKeepsEveryImageLoaded) {
 
 TEST(BorderedDialog, MissingImagesLeaveEmptyPieces) {
     FrameImages frame;
-    Ref<window::Image> failed = Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/edge.png")));
+    Ref<window::Image> failed =
+        Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/edge.png")));
     frame.images[BorderedDialog::TOP] = failed;
     // Five images: the rest of the frame has nothing to show, and the record is reported short.
     Ref<BorderedDialog> d = borderedDialog(frame, 5, {0, 0, 60, 40}, false);

@@ -61,11 +61,17 @@ Ref<NewFontSprite> textSprite(const std::string& text, int alignment = 0, int x 
     return s;
 }
 
-int toolWidth(const std::string& line) { return fontatlas::measureLine(toolFont(), line); }
+int toolWidth(const std::string& line) {
+    return fontatlas::measureLine(toolFont(), line);
+}
 
-const fontatlas::GlyphMetrics& glyph(char c) { return toolFont().glyph(static_cast<unsigned char>(c)); }
+const fontatlas::GlyphMetrics& glyph(char c) {
+    return toolFont().glyph(static_cast<unsigned char>(c));
+}
 
-std::string textOf(const NewFontSprite& s) { return s.getText().c_str(); }
+std::string textOf(const NewFontSprite& s) {
+    return s.getText().c_str();
+}
 
 // The sprite drawn alone onto a transparent image.
 Ref<window::Image> drawnAlone(NewFontSprite& s, int width, int height) {
@@ -97,7 +103,8 @@ Ref<window::Image> metricsImage(const std::vector<std::array<int, 6>>& glyphs) {
 
 TEST(NewFontSprite, MeasuresLinesAsTheFontToolLaysThemOut) {
     const int lineHeight = toolFont().lineHeight;
-    for (const std::string& text : std::vector<std::string>{"Hello, World", "jig", "A", "Tumbelo IV", "fly ", "x\x85"}) {
+    for (const std::string& text :
+         std::vector<std::string>{"Hello, World", "jig", "A", "Tumbelo IV", "fly ", "x\x85"}) {
         SCOPED_TRACE(text);
         Ref<NewFontSprite> s = textSprite(text);
         EXPECT_EQ(s->getWidth(), toolWidth(text));
@@ -246,7 +253,8 @@ TEST(NewFontSprite, WrapsAtTheLastSpaceBeforeTheWordThatOverflows) {
         Ref<NewFontSprite> s = textSprite(c.text);
         s->wrapToWidth(c.limit);
         EXPECT_EQ(textOf(*s), c.wrapped);
-        EXPECT_EQ(s->getHeight(), toolFont().lineHeight * (1 + int(std::count(c.wrapped.begin(), c.wrapped.end(), '\n'))));
+        EXPECT_EQ(s->getHeight(),
+                  toolFont().lineHeight * (1 + int(std::count(c.wrapped.begin(), c.wrapped.end(), '\n'))));
     }
 }
 
@@ -384,7 +392,8 @@ TEST(NewFontSprite, DamagedFontsAndRecordsNeitherCrashNorDraw) {
     };
     const std::vector<Case> noTable = {
         {"no metrics", Ref<window::Image>()},
-        {"failed metrics", Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/metrics.png")))},
+        {"failed metrics",
+         Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/metrics.png")))},
     };
     for (const Case& c : noTable) {
         SCOPED_TRACE(c.name);
@@ -414,7 +423,8 @@ TEST(NewFontSprite, DamagedFontsAndRecordsNeitherCrashNorDraw) {
     EXPECT_EQ(s->getBounding().width, 8) << "the caret lies beyond the table too";
 
     // Metrics far beyond any font keep every sum defined and the block within the coordinate range.
-    Ref<window::Image> huge = metricsImage({{0, 0, 0, INT_MAX, INT_MIN, INT_MAX}, {INT_MIN, INT_MAX, INT_MAX, 3, -5, INT_MAX}});
+    Ref<window::Image> huge =
+        metricsImage({{0, 0, 0, INT_MAX, INT_MIN, INT_MAX}, {INT_MIN, INT_MAX, INT_MAX, 3, -5, INT_MAX}});
     Ref<NewFontSprite> wide = Ref<NewFontSprite>::adopt(new NewFontSprite);
     Record hugeRecord({atlas.get(), huge.get()}, {0, 0, 2, 0, INT_MIN, 0, INT_MIN});
     ASSERT_TRUE(wide->init(hugeRecord.images, hugeRecord.ints));

@@ -53,7 +53,8 @@ std::string decode(const uint32_t* row, int width, int cellWidth, int& first, in
         } else {
             const int cell = static_cast<int>(row[x] & 0xFF) - 1;
             const bool half = cell == 3 || cell == 4;
-            text.append(static_cast<size_t>(run / (half ? cellWidth / 2 : cellWidth)), kCellGlyphs[size_t(cell)]);
+            text.append(static_cast<size_t>(run / (half ? cellWidth / 2 : cellWidth)),
+                        kCellGlyphs[size_t(cell)]);
         }
         x = end;
     }
@@ -165,19 +166,16 @@ TEST_F(NumberSpriteTest, WidthsCountHalfCellsLessTheSpacing) {
     };
     const std::vector<Case> cases = {
         // A cell width of 2 makes the width the count of half cells.
-        {NumberSprite::MODE_PLAIN, 999, 0, 0, 2, 6},
-        {NumberSprite::MODE_PLAIN, 1000, 0, 0, 2, 9},
-        {NumberSprite::MODE_PLAIN, -5, 0, 0, 2, 4},
-        {NumberSprite::MODE_TIME, 7, 5, 0, 2, 14},
-        {NumberSprite::MODE_MONEY, -5, 0, 0, 2, 9},
-        {NumberSprite::MODE_PLAIN, 1000, 0, 1, 4, 18 - 3},
-        {NumberSprite::MODE_PLAIN, 1000, 0, -2, 5, 23 + 7},
-        {NumberSprite::MODE_PLAIN, 7, 0, 3, 4, 4},
+        {NumberSprite::MODE_PLAIN, 999, 0, 0, 2, 6},        {NumberSprite::MODE_PLAIN, 1000, 0, 0, 2, 9},
+        {NumberSprite::MODE_PLAIN, -5, 0, 0, 2, 4},         {NumberSprite::MODE_TIME, 7, 5, 0, 2, 14},
+        {NumberSprite::MODE_MONEY, -5, 0, 0, 2, 9},         {NumberSprite::MODE_PLAIN, 1000, 0, 1, 4, 18 - 3},
+        {NumberSprite::MODE_PLAIN, 1000, 0, -2, 5, 23 + 7}, {NumberSprite::MODE_PLAIN, 7, 0, 3, 4, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.number) + " spacing " + std::to_string(c.spacing));
         Ref<window::Image> strip = codedStrip(c.cellWidth, false);
-        Ref<NumberSprite> s = numberSprite(strip.get(), {0, 0, 0, c.number, c.mode, c.spacing, c.minimumDigits});
+        Ref<NumberSprite> s =
+            numberSprite(strip.get(), {0, 0, 0, c.number, c.mode, c.spacing, c.minimumDigits});
         EXPECT_EQ(s->getNumberWidth(), c.width);
     }
 }
@@ -189,8 +187,8 @@ TEST_F(NumberSpriteTest, AlignmentPlacesTheNumberOnItsX) {
         int alignment;
         RectangleNM bounds;
     };
-    for (const Case& c : std::vector<Case>{{0, RectangleNM(50, 4, 3, 1)}, {1, RectangleNM(48, 4, 3, 1)},
-                                           {2, RectangleNM(47, 4, 3, 1)}}) {
+    for (const Case& c : std::vector<Case>{
+             {0, RectangleNM(50, 4, 3, 1)}, {1, RectangleNM(48, 4, 3, 1)}, {2, RectangleNM(47, 4, 3, 1)}}) {
         SCOPED_TRACE(c.alignment);
         Ref<NumberSprite> s = numberSprite(strip.get(), {50, 4, c.alignment, 5});
         EXPECT_EQ(s->getBounding(), c.bounds);
@@ -260,7 +258,8 @@ TEST_F(NumberSpriteTest, RecordsAndCopiesCarryEveryField) {
     EXPECT_EQ(copy->getBounding(), s->getBounding());
 
     // A record's mode replaces the constructor's; minimum digits beyond any int are cut.
-    Ref<NumberSprite> digits = numberSprite(strip.get(), {0, 0, 0, 5, NumberSprite::MODE_DIGITS_ONLY, 0, 1 << 30});
+    Ref<NumberSprite> digits =
+        numberSprite(strip.get(), {0, 0, 0, 5, NumberSprite::MODE_DIGITS_ONLY, 0, 1 << 30});
     EXPECT_TRUE(digits->isDigitsOnly());
     EXPECT_EQ(digits->getMinimumDigits(), NumberSprite::kMaxMinimumDigits);
     EXPECT_EQ(digits->getWidth(), 9) << "digits-only strips have ten cells";
@@ -272,7 +271,8 @@ TEST_F(NumberSpriteTest, RecordsAndCopiesCarryEveryField) {
     Record onlyX({strip.get()}, {0});
     EXPECT_FALSE(Ref<NumberSprite>::adopt(new NumberSprite)->init(onlyX.images, onlyX.ints));
     // A strip that is missing draws nothing.
-    Ref<window::Image> missing = Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/strip.png")));
+    Ref<window::Image> missing =
+        Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/strip.png")));
     Ref<NumberSprite> blind = numberSprite(missing.get(), {0, 0, 0, 123});
     draw(*blind, *target);
     Ref<NumberSprite> none = numberSprite(nullptr, {0, 0, 0, 123});
@@ -297,7 +297,8 @@ TEST_F(NumberSpriteTest, DrawsTheCellsOfAStripMadeByTheTool) {
     const auto sameAsCell = [&](int left, int cell, int span) {
         for (int y = 0; y < made.cellHeight; ++y) {
             for (int x = 0; x < span; ++x) {
-                if (target->getImageBuffer()[y * width + left + x] != made.image.at(cell * cw + x, y)) return false;
+                if (target->getImageBuffer()[y * width + left + x] != made.image.at(cell * cw + x, y))
+                    return false;
             }
         }
         return true;

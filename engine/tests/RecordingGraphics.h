@@ -25,8 +25,8 @@ public:
     explicit RecordingGraphics(window::Image& image) : GraphicsI(image) {}
 
     void drawBytes(const unsigned char* bytes, int offset, int length, int x, int y) override {
-        calls.push_back({"text", std::string(reinterpret_cast<const char*>(bytes) + offset, size_t(length)), x, y,
-                         0, 0, getColor().getValue(), getFont()});
+        calls.push_back({"text", std::string(reinterpret_cast<const char*>(bytes) + offset, size_t(length)),
+                         x, y, 0, 0, getColor().getValue(), getFont()});
         GraphicsI::drawBytes(bytes, offset, length, x, y);
     }
     void fillRect(int x, int y, int width, int height) override {

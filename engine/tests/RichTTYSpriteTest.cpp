@@ -22,7 +22,9 @@ namespace {
 constexpr int kBold = RichTTYSprite::kBold;
 constexpr int kItalic = RichTTYSprite::kItalic;
 
-int colourBits(int red, int green, int blue) { return red << 26 | green << 22 | blue << 18; }
+int colourBits(int red, int green, int blue) {
+    return red << 26 | green << 22 | blue << 18;
+}
 const int kWhiteBits = colourBits(15, 15, 15);
 
 Ref<RichTTYSprite> terminal(int width, int height, bool history = false) {
@@ -57,8 +59,9 @@ TEST(RichTTYSprite, MarkupSetsTheFaceAndColourOfEachCell) {
     };
     const int w = kWhiteBits;
     const std::vector<Case> cases = {
-        {"`bBold`/b plain", {w | kBold | 'B', w | kBold | 'o', w | kBold | 'l', w | kBold | 'd', w | ' ', w | 'p',
-                            w | 'l', w | 'a', w | 'i', w | 'n'}},
+        {"`bBold`/b plain",
+         {w | kBold | 'B', w | kBold | 'o', w | kBold | 'l', w | kBold | 'd', w | ' ', w | 'p', w | 'l',
+          w | 'a', w | 'i', w | 'n'}},
         {"a``b", {w | 'a', w | '`', w | 'b'}},
         {"a`xb", {w | 'a', w | 'b'}},
         {"`cF00r`C80FF10g", {colourBits(15, 0, 0) | 'r', colourBits(8, 15, 1) | 'g'}},
@@ -154,8 +157,10 @@ TEST(RichTTYSprite, EveryRunDrawsInItsOwnColourAndFace) {
         uint32_t colour;
         bool bold;
     };
-    const std::vector<Run> expected = {{"red ", 0xFFF00000u, false}, {"bold", 0xFFF00000u, true},
-                                       {"plain ", 0xFFF0F0F0u, false}, {"blue", 0xFF0000F0u, false},
+    const std::vector<Run> expected = {{"red ", 0xFFF00000u, false},
+                                       {"bold", 0xFFF00000u, true},
+                                       {"plain ", 0xFFF0F0F0u, false},
+                                       {"blue", 0xFF0000F0u, false},
                                        {"strong", 0xFF0000F0u, true}};
     ASSERT_EQ(calls.size(), expected.size());
     for (size_t i = 0; i < calls.size(); ++i) {

@@ -29,7 +29,8 @@ inline lang::Ref<window::Image> decodedPng(const artkit::Raster& raster) {
     close(fd);
     artkit::writePng(raster, path);
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     std::remove(path);
     return lang::Ref<window::Image>::adopt(new window::Image(bytes.data(), bytes.size()));
 }
@@ -47,7 +48,8 @@ public:
         for (const auto& [name, text] : items) entries.push_back({name, TextItem(text)});
         std::string error;
         EXPECT_TRUE(WriteContainer(path_, entries, &error)) << error;
-        chainResourceFile(lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path_.c_str())).get());
+        chainResourceFile(
+            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path_.c_str())).get());
     }
     ~StringTable() {
         closeResourceFiles();

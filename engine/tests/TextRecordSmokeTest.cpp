@@ -31,7 +31,8 @@ TEST(TextRecordSmoke, EveryClassLoadsFromRecordsWithMissingImages) {
     sprite::RichTTYSprite::forceInclude();
 
     Ref<window::Image> picture = fixtures::solid(30, 12, 0xFF336699u);
-    Ref<window::Image> failed = Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/image.png")));
+    Ref<window::Image> failed =
+        Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/image.png")));
     ASSERT_FALSE(failed->valid());
     const std::vector<std::vector<window::Image*>> imageLists = {
         {},
@@ -49,15 +50,16 @@ TEST(TextRecordSmoke, EveryClassLoadsFromRecordsWithMissingImages) {
         {10, 20, 2, 120, 60, 14, 0xFFFFFF, 0x101010, 1, 1},
         {-3, INT_MAX, INT_MIN, -1, 1 << 30, -(1 << 30), INT_MAX, INT_MIN, 7, 0, -1},
     };
-    for (const char* name :
-         {"NewFontSprite", "NumberSprite", "TextSprite", "TiledSprite", "RectSprite", "BorderedDialog", "RichTTYSprite"}) {
+    for (const char* name : {"NewFontSprite", "NumberSprite", "TextSprite", "TiledSprite", "RectSprite",
+                             "BorderedDialog", "RichTTYSprite"}) {
         lang::Class* record = lang::Class::forName(name);
         ASSERT_NE(record, nullptr) << name;
         for (const std::vector<window::Image*>& images : imageLists) {
             for (const std::vector<int>& numbers : numberLists) {
                 SCOPED_TRACE(std::string(name) + " with " + std::to_string(images.size()) + " images and " +
                              std::to_string(numbers.size()) + " numbers");
-                Ref<sprite::Sprite> s = Ref<sprite::Sprite>::adopt(static_cast<sprite::Sprite*>(record->newInstance()));
+                Ref<sprite::Sprite> s =
+                    Ref<sprite::Sprite>::adopt(static_cast<sprite::Sprite*>(record->newInstance()));
                 ASSERT_TRUE(s->typeof(name));
                 EXPECT_STREQ(s->classname(), name);
                 window::ImageArray imageArray(static_cast<int>(images.size()));
@@ -77,7 +79,8 @@ TEST(TextRecordSmoke, EveryClassLoadsFromRecordsWithMissingImages) {
                 windowSurface.dispose();
                 // The system-font sprites have no copy of their own.
                 Ref<sprite::Sprite> copy = Ref<sprite::Sprite>::adopt(s->copy());
-                const bool ownCopy = std::string(name) != "TextSprite" && std::string(name) != "RichTTYSprite";
+                const bool ownCopy =
+                    std::string(name) != "TextSprite" && std::string(name) != "RichTTYSprite";
                 EXPECT_STREQ(copy->classname(), ownCopy ? name : "Sprite");
                 Stepper(*copy).step();
             }

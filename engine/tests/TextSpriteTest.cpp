@@ -176,8 +176,10 @@ TEST(MakeFunky, TurnsTheHueSixTimesAroundTheCentreKeepingBrightnessAndAlpha) {
     EXPECT_EQ(p[20 * size + 21], 0xFFFF0202u);
     EXPECT_EQ(p[5 * size + 5], 0xFF000000u);
     EXPECT_EQ(p[6 * size + 30] >> 24, 0x40u);
-    EXPECT_EQ(std::max({(p[6 * size + 30] >> 16) & 0xFF, (p[6 * size + 30] >> 8) & 0xFF, p[6 * size + 30] & 0xFF}),
-              128u) << "the brightness stays";
+    EXPECT_EQ(
+        std::max({(p[6 * size + 30] >> 16) & 0xFF, (p[6 * size + 30] >> 8) & 0xFF, p[6 * size + 30] & 0xFF}),
+        128u)
+        << "the brightness stays";
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             if ((x == 5 && y == 5) || (x == 30 && y == 6) || (x == 20 && y == 20)) continue;

@@ -38,7 +38,8 @@ Ref<window::Image> drawnOnBlack(sprite::Sprite& s, int width, int height) {
     return target;
 }
 
-Ref<TiledSprite> tiledSprite(std::initializer_list<window::Image*> images, std::initializer_list<int> numbers) {
+Ref<TiledSprite> tiledSprite(std::initializer_list<window::Image*> images,
+                             std::initializer_list<int> numbers) {
     Ref<TiledSprite> s = Ref<TiledSprite>::adopt(new TiledSprite);
     Record record(images, numbers);
     EXPECT_TRUE(s->init(record.images, record.ints));
@@ -71,17 +72,14 @@ TEST(TiledSprite, RowsFollowTheirOwnOffsetAndGap) {
     Ref<TiledSprite> s = Ref<TiledSprite>::adopt(new TiledSprite(7, 6, tile.get(), 1, -1, 1, 2));
     const std::vector<std::string> expected = {
         ".RS.RS.",  // the tiles' second rows (offset y -1)
-        ".......",
-        ".......",
-        ".PQ.PQ.",
-        ".RS.RS.",
-        ".......",
+        ".......", ".......", ".PQ.PQ.", ".RS.RS.", ".......",
     };
     Ref<window::Image> target = drawnOnBlack(*s, 7, 6);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 7; ++x) {
             const char c = expected[size_t(y)][size_t(x)];
-            const uint32_t want = c == '.' ? kBlack : kBlack | static_cast<uint32_t>((c >= 'R') << 8 | ((c - 'P') % 2 + 1));
+            const uint32_t want =
+                c == '.' ? kBlack : kBlack | static_cast<uint32_t>((c >= 'R') << 8 | ((c - 'P') % 2 + 1));
             EXPECT_EQ(target->getImageBuffer()[y * 7 + x], want) << x << ", " << y;
         }
     }
@@ -149,17 +147,16 @@ TEST(TiledSprite, RecordsSettersAndCopies) {
 
 TEST(TiledSprite, TilesThatCannotStepDrawNothingAndEnd) {
     Ref<window::Image> tile = codedTile(30, 10);
-    Ref<window::Image> failed = Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/tile.png")));
+    Ref<window::Image> failed =
+        Ref<window::Image>::adopt(new window::Image(lang::String("/no/such/tile.png")));
     struct Case {
         const char* name;
         window::Image* image;
         int gapX, gapY;
     };
     const std::vector<Case> cases = {
-        {"failed image", failed.get(), 0, 0},
-        {"failed image with a gap", failed.get(), 5, 5},
-        {"gap cancels the width", tile.get(), -30, 0},
-        {"gap beyond the width", tile.get(), -40, 0},
+        {"failed image", failed.get(), 0, 0},           {"failed image with a gap", failed.get(), 5, 5},
+        {"gap cancels the width", tile.get(), -30, 0},  {"gap beyond the width", tile.get(), -40, 0},
         {"gap cancels the height", tile.get(), 0, -10},
     };
     for (const Case& c : cases) {
@@ -187,7 +184,8 @@ TEST(TiledSprite, OnlyTilesInsideTheClipAreVisited) {
 }
 
 TEST(TiledSprite, EachTileIsDrawnWithTheSpritesParameters) {
-    Ref<TiledSprite> s = Ref<TiledSprite>::adopt(new TiledSprite(4, 1, fixtures::solid(2, 1, 0xFFFFFFFFu).get(), 0, 0, 0, 0));
+    Ref<TiledSprite> s =
+        Ref<TiledSprite>::adopt(new TiledSprite(4, 1, fixtures::solid(2, 1, 0xFFFFFFFFu).get(), 0, 0, 0, 0));
     s->setColorBalance(64, 128, 128, 128);
     Ref<window::Image> target = drawnOnBlack(*s, 4, 1);
     for (int x = 0; x < 4; ++x) {
