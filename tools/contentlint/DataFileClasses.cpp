@@ -1,0 +1,21 @@
+#include "tools/contentlint/DataFileClasses.h"
+
+#include "engine/AnimateSprite.h"
+#include "engine/ButtonSprite.h"
+#include "engine/DialogSprite.h"
+#include "engine/FancyContainer.h"
+#include "engine/RectButtonSprite.h"
+#include "engine/Sprite.h"
+
+namespace contentlint {
+
+void linkDataFileClasses() {
+    sprite::Sprite::forceInclude();
+    sprite::AnimateSprite::forceInclude();
+    sprite::ButtonSprite::forceInclude();
+    sprite::RectButtonSprite::forceInclude();
+    sprite::FancyContainer::forceInclude();
+    sprite::DialogSprite::forceInclude();
+}
+
+}  // namespace contentlint

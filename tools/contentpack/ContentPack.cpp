@@ -1,0 +1,52 @@
+#include "tools/contentpack/ContentPack.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+
+#include "tools/contentpack/Manifest.h"
+#include "tools/contentpack/StringTable.h"
+
+namespace contentpack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) throw std::runtime_error("cannot read " + path.string());
+    return bytes;
+}
+
+std::string readText(const fs::path& path) {
+    const std::vector<uint8_t> bytes = readBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+std::vector<ContainerEntry> gatherContent(const fs::path& content, const fs::path& generated) {
+    std::vector<ContainerEntry> items;
+
+    std::vector<fs::path> dataFiles;
+    for (const fs::directory_entry& entry : fs::directory_iterator(content / "data"))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") dataFiles.push_back(entry.path());
+    std::sort(dataFiles.begin(), dataFiles.end());
+    for (const fs::path& file : dataFiles) items.push_back({file.stem().string(), TextItem(readText(file))});
+
+    const fs::path stringFile = content / "strings.txt";
+    for (const StringEntry& entry : parseStringTable(readText(stringFile), stringFile.string()))
+        items.push_back({entry.key, TextItem(entry.text)});
+
+    const fs::path manifestFile = generated / "manifest.txt";
+    for (const ManifestEntry& entry : parseManifest(readText(manifestFile), manifestFile.string()))
+        items.push_back({entry.item, readBytes(generated / entry.file)});
+    return items;
+}
+
+}  // namespace contentpack

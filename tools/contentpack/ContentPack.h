@@ -1,0 +1,23 @@
+#pragma once
+// The items of the game's container, gathered from the source tree's content/ folder and the
+// generator's output folder:
+//   - every asset of the generator's manifest.txt, its file's bytes under its item name;
+//   - every .txt file of content/data/ as a text item named after the file without its extension
+//     ("datafile.txt" is the item "datafile", which the game opens as "+datafile");
+//   - every entry of content/strings.txt as a text item named by its key.
+// Text items get CR LF line ends and a terminating NUL (TextItem).
+
+#include <filesystem>
+#include <vector>
+
+#include "tools/container/ContainerWriter.h"
+
+namespace contentpack {
+
+// Data files in name order, then the strings in file order, then the assets in manifest order. Throws
+// std::runtime_error for a file that cannot be read and for a malformed manifest or string table;
+// names given twice are left to PackContainer.
+std::vector<ContainerEntry> gatherContent(const std::filesystem::path& content,
+                                          const std::filesystem::path& generated);
+
+}  // namespace contentpack
