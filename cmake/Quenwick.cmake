@@ -7,6 +7,8 @@ function(quenwick_library target)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${Q_DEPS} Threads::Threads)
+  # The class library's folders use each other; repeating them on link lines resolves the cycle.
+  set_property(TARGET ${target} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   if(QUENWICK_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
     quenwick_tests(${target}_tests ${CMAKE_CURRENT_SOURCE_DIR}/tests DEPS ${target} ${Q_TEST_DEPS})
   endif()

@@ -13,7 +13,9 @@ namespace lang {
 
 class String;
 
-template <class T>
+// The shared body of the arrays. Object arrays resize under their own monitor; int and byte arrays
+// are guarded by their owners.
+template <class T, bool kLockedResize>
 class PlainArray : public Object {
 public:
     PlainArray() = default;
@@ -22,19 +24,18 @@ public:
     ~PlainArray() override { std::free(data); }
 
     void setSize(int n) {
-        if (n < 0) n = 0;
-        T* fresh = n ? static_cast<T*>(std::calloc(static_cast<size_t>(n), sizeof(T))) : nullptr;
-        const int keep = n < length ? n : length;
-        if (keep > 0) std::memcpy(fresh, data, static_cast<size_t>(keep) * sizeof(T));
-        std::free(data);
-        data = fresh;
-        length = n;
+        if constexpr (kLockedResize) {
+            Lock lock(*this, true);
+            resize(n);
+        } else {
+            resize(n);
+        }
     }
 
     PlainArray& operator=(const PlainArray& o) {
         if (this == &o) return *this;
         Lock lock(*this, true);
-        setSize(o.length);
+        resize(o.length);
         if (length > 0) std::memcpy(data, o.data, static_cast<size_t>(length) * sizeof(T));
         return *this;
     }
@@ -44,9 +45,20 @@ public:
 
     T* data = nullptr;
     int length = 0;
+
+private:
+    void resize(int n) {
+        if (n < 0) n = 0;
+        T* fresh = n ? static_cast<T*>(std::calloc(static_cast<size_t>(n), sizeof(T))) : nullptr;
+        const int keep = n < length ? n : length;
+        if (keep > 0) std::memcpy(fresh, data, static_cast<size_t>(keep) * sizeof(T));
+        std::free(data);
+        data = fresh;
+        length = n;
+    }
 };
 
-class IntArray : public PlainArray<int32_t> {
+class IntArray : public PlainArray<int32_t, false> {
 public:
     using PlainArray::PlainArray;
     using PlainArray::operator=;
@@ -54,7 +66,7 @@ public:
     const char* classname() const override { return "IntArray"; }
 };
 
-class ByteArray : public PlainArray<uint8_t> {
+class ByteArray : public PlainArray<uint8_t, false> {
 public:
     using PlainArray::PlainArray;
     using PlainArray::operator=;
@@ -62,41 +74,13 @@ public:
     const char* classname() const override { return "ByteArray"; }
 };
 
-class ObjectArray : public Object {
+// Holds no references: the owner releases the elements.
+class ObjectArray : public PlainArray<Object*, true> {
 public:
-    ObjectArray() = default;
-    explicit ObjectArray(int n) { setSize(n); }
-    ObjectArray(const ObjectArray& o) : Object() { *this = o; }
-    ~ObjectArray() override { std::free(data); }
-
-    // Under the array's own monitor.
-    void setSize(int n) {
-        Lock lock(*this, true);
-        if (n < 0) n = 0;
-        auto** fresh = n ? static_cast<Object**>(std::calloc(static_cast<size_t>(n), sizeof(Object*))) : nullptr;
-        const int keep = n < length ? n : length;
-        if (keep > 0) std::memcpy(fresh, data, static_cast<size_t>(keep) * sizeof(Object*));
-        std::free(data);
-        data = fresh;
-        length = n;
-    }
-
-    ObjectArray& operator=(const ObjectArray& o) {
-        if (this == &o) return *this;
-        Lock lock(*this, true);
-        setSize(o.length);
-        if (length > 0) std::memcpy(data, o.data, static_cast<size_t>(length) * sizeof(Object*));
-        return *this;
-    }
-
-    Object*& operator[](int i) { return data[i]; }
-    Object* operator[](int i) const { return data[i]; }
-
+    using PlainArray::PlainArray;
+    using PlainArray::operator=;
     bool typeof(const char* name) const override { return nameIs(name, "ObjectArray") || Object::typeof(name); }
     const char* classname() const override { return "ObjectArray"; }
-
-    Object** data = nullptr;
-    int length = 0;
 };
 
 // A typed view of an object array; T derives from Object.

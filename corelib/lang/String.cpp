@@ -89,19 +89,7 @@ String::String(long n) {
 
 String::String(const String& s) : Object() { setText(s.c_str(), static_cast<size_t>(s.length_)); }
 
-String::String(String&& s) noexcept : Object() {
-    if (s.capacity_ == 0) {
-        // A borrowed buffer is not passed on: the new string owns its text.
-        setText(s.c_str(), static_cast<size_t>(s.length_));
-        return;
-    }
-    buffer_ = s.buffer_;
-    capacity_ = s.capacity_;
-    length_ = s.length_;
-    s.buffer_ = nullptr;
-    s.capacity_ = 0;
-    s.length_ = 0;
-}
+String::String(String&& s) noexcept : Object() { *this = std::move(s); }
 
 String::String(const String& s, int minCapacity) : String(s.c_str(), minCapacity) {}
 
@@ -146,6 +134,7 @@ String& String::operator=(const String& s) {
 String& String::operator=(String&& s) noexcept {
     if (this == &s) return *this;
     if (s.capacity_ == 0) {
+        // A borrowed buffer is not passed on: this string owns its text.
         setText(s.c_str(), static_cast<size_t>(s.length_));
         return *this;
     }

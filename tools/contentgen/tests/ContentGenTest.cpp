@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+#include <xmp.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "tools/artkit/PngFile.h"
+#include "tools/artkit/Recipe.h"
+#include "tools/contentgen/BlockArt.h"
+#include "tools/contentgen/Composition.h"
+#include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/SoundEffects.h"
+#include "tools/soundkit/WavFile.h"
+
+namespace fs = std::filesystem;
+using namespace contentgen;
+
+namespace {
+
+const fs::path kContent =
+    fs::path(QUENWICK_TEST_DATA).parent_path().parent_path().parent_path().parent_path() / "content";
+
+std::vector<uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct MemoryFile {
+    const std::vector<uint8_t>* bytes;
+    size_t at = 0;
+};
+
+size_t readMemory(void* out, size_t size, size_t count, void* source) {
+    auto* m = static_cast<MemoryFile*>(source);
+    const size_t n = std::min(size * count, m->bytes->size() - m->at);
+    std::memcpy(out, m->bytes->data() + m->at, n);
+    m->at += n;
+    return n / size;
+}
+
+// The decoded samples of an Ogg Vorbis stream, interleaved; empty when it does not decode.
+std::vector<float> decodeVorbis(const std::vector<uint8_t>& bytes, int& channels) {
+    MemoryFile file{&bytes};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&file, &vf, nullptr, 0, ov_callbacks{readMemory, nullptr, nullptr, nullptr}) != 0)
+        return {};
+    channels = vf.vi->channels;
+    std::vector<float> out;
+    float** pcm;
+    int section;
+    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;)
+        for (long i = 0; i < n; ++i)
+            for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
+    ov_clear(&vf);
+    return out;
+}
+
+// The biggest jump between neighbouring frames of one channel inside the sound, and the jump from its
+// last frame back to its first, which is what a loop plays.
+void jumps(const std::vector<float>& s, int channels, double& inside, double& seam) {
+    inside = 0;
+    for (size_t i = size_t(channels); i < s.size(); ++i)
+        inside = std::max(inside, double(std::abs(s[i] - s[i - size_t(channels)])));
+    seam = 0;
+    for (int c = 0; c < channels; ++c)
+        seam = std::max(seam, double(std::abs(s[size_t(c)] - s[s.size() - size_t(channels) + size_t(c)])));
+}
+
+struct TempFolder {
+    fs::path path = fs::temp_directory_path() / ("contentgen-test-" + std::to_string(::getpid()));
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+double meanLuminance(const artkit::Raster& r, int frame, int size) {
+    double sum = 0;
+    int count = 0;
+    for (int y = frame * size; y < (frame + 1) * size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const uint32_t p = r.at(x, y);
+            if (artkit::alphaOf(p) < 128) continue;
+            sum += 0.2126 * artkit::redOf(p) + 0.7152 * artkit::greenOf(p) + 0.0722 * artkit::blueOf(p);
+            ++count;
+        }
+    return count ? sum / count : 0;
+}
+
+int opaquePixels(const artkit::Raster& r, int frame, int size) {
+    int count = 0;
+    for (int y = frame * size; y < (frame + 1) * size; ++y)
+        for (int x = 0; x < size; ++x) count += artkit::alphaOf(r.at(x, y)) > 0;
+    return count;
+}
+
+}  // namespace
+
+// The whole run: every asset the game binds is there, decodes, and has the declared layout.
+TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
+    TempFolder out;
+    GeneratorOptions options;
+    options.content = kContent;
+    options.out = out.path;
+    const std::vector<ManifestLine> manifest = generateContent(options);
+    std::map<std::string, const ManifestLine*> byItem;
+    for (const ManifestLine& line : manifest) byItem[line.item] = &line;
+
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    const int bs = palette.size;
+    // Item, width, height, columns, rows; 0 leaves a size to the recipes.
+    struct Expected {
+        std::string item;
+        int width, height, columns, rows;
+    };
+    std::vector<Expected> images = {
+        {"iblocks", bs, bs * kBlockFrames, 1, kBlockFrames},
+        {"iblockpop", bs, bs * kPopFrames, 1, kPopFrames},
+        {"iBombOverlay", bs * kOverlayFrames, bs, kOverlayFrames, 1},
+        {"iblockspuzzlechooser", 12, 12 * kBlockFrames, 1, kBlockFrames},
+        {"logo", 800, 600, 1, 1},
+        {"loading", 476, 24, 1, 1},
+        {"iWorldMap", 800, 600, 1, 1},
+    };
+    const int areaSizes[10][2] = {{800, 600},  {800, 600},  {800, 600},  {800, 600},   {800, 600},
+                                  {1600, 600}, {800, 1200}, {800, 1200}, {1600, 1200}, {1600, 1800}};
+    for (int a = 0; a < 10; ++a)
+        images.push_back({"iBackground" + std::to_string(a + 1), areaSizes[a][0], areaSizes[a][1], 1, 1});
+    for (const char* piece : {"TL", "T", "TR", "R", "BR", "B", "BL", "L", "C"}) {
+        images.push_back({std::string("iPop") + piece, 0, 0, 1, 1});
+        for (int skin = 1; skin <= 6; ++skin)
+            images.push_back({std::string("iBigPop") + piece + std::to_string(skin), 0, 0, 1, 1});
+    }
+    for (const char* font : {"fontTitle", "fontHeading", "fontBody", "fontSmall", "fontDark", "fontInput"}) {
+        images.push_back({font, 0, 0, 1, 1});
+        images.push_back({std::string(font) + "Metrics", 6, 224, 1, 1});
+    }
+    for (const char* strip : {"idigitsScore", "idigitsLarge", "idigitsSmall", "idigitsCoin"})
+        images.push_back({strip, 0, 0, 15, 1});
+    images.push_back({"idigitsPlain", 0, 0, 10, 1});
+    for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
+        images.push_back({button, 0, 0, 3, 1});
+
+    for (const Expected& e : images) {
+        SCOPED_TRACE(e.item);
+        ASSERT_TRUE(byItem.count(e.item));
+        const ManifestLine& line = *byItem[e.item];
+        EXPECT_EQ(line.kind, "image");
+        const artkit::Raster r = artkit::readPng(out.path / line.file);
+        if (e.width) {
+            EXPECT_EQ(r.width, e.width);
+        }
+        if (e.height) {
+            EXPECT_EQ(r.height, e.height);
+        }
+        EXPECT_EQ(line.details.at("frames"), std::to_string(e.columns) + "x" + std::to_string(e.rows));
+        EXPECT_EQ(r.width % e.columns, 0);
+        EXPECT_EQ(r.height % e.rows, 0);
+    }
+    // The nine pieces of one frame meet: edges are as thick as the corners beside them.
+    const artkit::Raster tl = artkit::readPng(out.path / "iBigPopTL3.png"),
+                         top = artkit::readPng(out.path / "iBigPopT3.png");
+    const artkit::Raster left = artkit::readPng(out.path / "iBigPopL3.png");
+    EXPECT_EQ(tl.height, top.height);
+    EXPECT_EQ(tl.width, left.width);
+
+    // Sounds: one sample for every number from 0 to the highest, then the named ones, the music
+    // streams and the tracker song.
+    std::set<int> numbers;
+    for (const ManifestLine& line : manifest) {
+        SCOPED_TRACE(line.item);
+        EXPECT_FALSE(line.item.empty() || std::isdigit(static_cast<unsigned char>(line.item[0])) ||
+                     line.item[0] == '-' || line.item[0] == '.');
+        EXPECT_GT(line.item.size() + 1, 2u);  // the data file names it with a leading "+"
+        const std::vector<uint8_t> bytes = readBytes(out.path / line.file);
+        if (line.kind == "image") {
+            EXPECT_NO_THROW(artkit::readPng(out.path / line.file));
+        } else if (line.kind == "sample") {
+            soundkit::WavInfo info;
+            ASSERT_TRUE(soundkit::readWavInfo(bytes, info));
+            EXPECT_EQ(info.rate, kEffectRate);
+            EXPECT_EQ(info.channels, 1);
+            EXPECT_GT(info.frames, 100u);
+            if (line.details.count("number")) {
+                EXPECT_TRUE(numbers.insert(std::stoi(line.details.at("number"))).second);
+            }
+        } else if (line.kind == "stream") {
+            int channels = 0;
+            const std::vector<float> samples = decodeVorbis(bytes, channels);
+            ASSERT_EQ(channels, 2);
+            const double seconds = double(samples.size()) / 2 / kMusicRate;
+            EXPECT_NEAR(seconds, std::stod(line.details.at("seconds")), 0.6);
+            double inside, seam;
+            jumps(samples, 2, inside, seam);
+            EXPECT_LT(seam, std::max(0.05, inside * 0.5));  // no click where the loop joins
+        } else {
+            ASSERT_EQ(line.kind, "song");
+            EXPECT_EQ(line.item.substr(line.item.size() - 3), ".xm");
+            xmp_context ctx = xmp_create_context();
+            ASSERT_EQ(xmp_load_module_from_memory(ctx, bytes.data(), long(bytes.size())), 0);
+            ASSERT_EQ(xmp_start_player(ctx, 22050, 0), 0);
+            std::vector<int16_t> buffer(22050 * 2);
+            int peak = 0;
+            for (int block = 0; block < 4; ++block) {
+                ASSERT_EQ(xmp_play_buffer(ctx, buffer.data(), int(buffer.size() * 2), 0), 0);
+                for (int16_t s : buffer) peak = std::max(peak, std::abs(int(s)));
+            }
+            EXPECT_GT(peak, 2000);
+            xmp_end_player(ctx);
+            xmp_release_module(ctx);
+            xmp_free_context(ctx);
+        }
+    }
+    ASSERT_FALSE(numbers.empty());
+    EXPECT_EQ(*numbers.begin(), 0);
+    EXPECT_EQ(int(numbers.size()), *numbers.rbegin() + 1);
+    EXPECT_GE(numbers.size(), 37u);
+    for (const char* item : {"audioPayCoin", "audioCoinEarnBunch", "audioSimonLose", "audioSlotSpin",
+                             "audioSlotStop", "audioSimon1", "audioSimon2", "audioSimon3", "audioSimon4"})
+        EXPECT_EQ(byItem.count(item), 1u) << item;
+    for (const char* item :
+         {"audioWorldMap", "audioArea1", "audioArea2", "audioArea3", "audioArea5", "audioArea6", "audioArea7",
+          "audioArea8", "audioArea10", "m1", "m3", "m4", "audioQuestComplete"}) {
+        ASSERT_EQ(byItem.count(item), 1u) << item;
+        EXPECT_EQ(byItem[item]->kind, "stream") << item;
+    }
+    const artkit::Raster sheet = artkit::readPng(out.path / "contact-sheet.png");
+    EXPECT_GT(sheet.width * sheet.height, 1600 * 1800);
+    EXPECT_TRUE(fs::exists(out.path / "manifest.txt"));
+}
+
+TEST(BlockArt, everyBlockCodeHasItsPictureAndHighlightsAreBrighter) {
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    const int s = palette.size;
+    const artkit::Raster strip = drawBlockStrip(palette, s);
+    ASSERT_EQ(strip.height, s * kBlockFrames);
+    for (int n = 0; n < kBlockFrames; ++n) {
+        const bool unused = n == 21 || n == 21 + kHighlightOffset;  // code 21 has no block
+        EXPECT_EQ(opaquePixels(strip, n, s) == 0, unused) << n;
+    }
+    for (int code = 0; code <= 23; ++code) {
+        if (code == 21) continue;
+        EXPECT_GT(meanLuminance(strip, code + kHighlightOffset, s), meanLuminance(strip, code, s) + 3)
+            << code;
+    }
+    // Scramble frames 16 to 19 turn: no two are alike.
+    for (int a = 16; a < 20; ++a)
+        for (int b = a + 1; b < 20; ++b)
+            EXPECT_NE(strip.crop(0, a * s, s, s).pixels, strip.crop(0, b * s, s, s).pixels) << a << " " << b;
+    const artkit::Raster pop = drawPopStrip(palette, s);
+    EXPECT_EQ(pop.height, s * kPopFrames);
+    // Each break fades out: its last frame shows less than its first.
+    for (int c = 0; c < 6; ++c) EXPECT_LT(opaquePixels(pop, c * 6 + 5, s), opaquePixels(pop, c * 6, s)) << c;
+}
+
+// Simulated colour-vision deficiencies (Machado, Oliveira and Fernandes 2009, full severity) applied
+// in linear light; each pair of block colours must stay apart in brightness or colour, and every
+// colour carries its own symbol as well.
+TEST(BlockArt, colourBlindPlayersCanTellTheColoursApart) {
+    const BlockPalette palette =
+        BlockPalette::fromRecipe(artkit::Recipe::load(kContent / "art" / "blocks.txt"));
+    EXPECT_EQ(std::set<std::string>(palette.symbols.begin(), palette.symbols.end()).size(), 6u);
+    const double kMatrices[3][9] = {{0.152286, 1.052583, -0.204868, 0.114503, 0.786281, 0.099216, -0.003882,
+                                     -0.048116, 1.051998},  // protan
+                                    {0.367322, 0.860646, -0.227968, 0.280085, 0.672501, 0.047413, -0.011820,
+                                     0.042940, 0.968881},  // deutan
+                                    {1.255528, -0.076749, -0.178779, -0.078411, 0.930809, 0.147602, 0.004733,
+                                     0.691367, 0.303900}};  // tritan
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto lab = [](double r, double g, double b, double out[3]) {
+        const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.9505,
+                     y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+        const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.089;
+        auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+        out[0] = 116 * f(y) - 16;
+        out[1] = 500 * (f(x) - f(y));
+        out[2] = 200 * (f(y) - f(z));
+    };
+    for (const auto& m : kMatrices) {
+        double seen[6][3];
+        for (int c = 0; c < 6; ++c) {
+            const artkit::Colour& k = palette.colours[size_t(c)];
+            const double r = linear(k.r), g = linear(k.g), b = linear(k.b);
+            lab(std::clamp(m[0] * r + m[1] * g + m[2] * b, 0.0, 1.0),
+                std::clamp(m[3] * r + m[4] * g + m[5] * b, 0.0, 1.0),
+                std::clamp(m[6] * r + m[7] * g + m[8] * b, 0.0, 1.0), seen[c]);
+        }
+        for (int a = 0; a < 6; ++a)
+            for (int b = a + 1; b < 6; ++b) {
+                const double distance =
+                    std::hypot(seen[a][0] - seen[b][0], seen[a][1] - seen[b][1], seen[a][2] - seen[b][2]);
+                EXPECT_GT(distance, 14) << a << " " << b << " under matrix " << (&m - kMatrices);
+            }
+    }
+}
+
+TEST(SoundEffects, soundsStartAndEndOnSilenceAndLoopsJoinSeamlessly) {
+    const artkit::Recipe sounds = artkit::Recipe::load(kContent / "audio" / "sounds.txt");
+    int loops = 0;
+    for (const artkit::RecipeSection* sound : sounds.ofKind("sound")) {
+        SCOPED_TRACE(sound->name);
+        const std::vector<float> s = renderSoundEffect(*sound);
+        ASSERT_GT(s.size(), 100u);
+        double inside, seam;
+        jumps(s, 1, inside, seam);
+        if (sound->integer("loop", 0)) {
+            ++loops;
+            EXPECT_LT(seam, std::max(0.02, inside * 0.5));
+        } else {
+            EXPECT_LT(std::abs(s.front()), 0.02);
+            EXPECT_LT(std::abs(s.back()), 0.02);
+        }
+    }
+    EXPECT_GE(loops, 2);  // the flag's walk and the hourglass
+}
+
+TEST(Music, aPieceIsOneLoopLongAndItsEndFlowsIntoItsStart) {
+    const artkit::Recipe recipe = artkit::Recipe::parse(
+        "[track t]\ntempo = 150\nkey = 60\nscale = major\nprogression = 1 4 5 1\nbars = 4\nlead = bell\npad "
+        "= strings\n"
+        "bass = roundbass\narp = pluck\ndrums = dance\nreverb = 0.4\nseed = 3\n",
+        "music.txt");
+    const Piece piece = compose(recipe.section("track"));
+    EXPECT_FALSE(piece.notes.empty());
+    const std::vector<float> s = renderPiece(piece, 0.4);
+    EXPECT_EQ(s.size(), size_t(std::lround(piece.seconds() * kMusicRate)) * 2);
+    double inside, seam;
+    jumps(s, 2, inside, seam);
+    EXPECT_GT(inside, 0.01);
+    EXPECT_LT(seam, inside * 0.5);
+    const artkit::Recipe bad =
+        artkit::Recipe::parse("[track t]\ntempo = 100\nkey = 60\nscale = bluesy\n", "music.txt");
+    EXPECT_THROW(compose(bad.section("track")), artkit::RecipeError);
+}
