@@ -97,6 +97,8 @@ public:
     // Main thread. True when handled; what is not handled goes on to the frame.
     virtual bool handleCarbonEvent(NativeEvent& event);
 
+    // The native window handle create() answers about and the sound library is given; none here.
+    void* nativeHandle() const { return nativeHandle_; }
     // Whether create() made it a control (of a window that still exists).
     bool isCreated() const { return window_ != nullptr; }
     bool isCursorHidden() const { return cursorHidden_ != 0; }

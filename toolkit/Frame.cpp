@@ -135,7 +135,14 @@ void Frame::safeSetFullScreen(bool on) {
 
 void Frame::quit() { PostCarbonEvent(kClassQWCo, kQWCoQuit, 2); }
 void Frame::destroy() {}
-void Frame::close() { closeWindow(); }
+void Frame::close() {
+    if (platform::IsMainThread()) {
+        closeWindow();
+        return;
+    }
+    lang::Ref<Frame> self = lang::Ref<Frame>::retain(this);
+    platform::PostToMainTask([self] { self->closeWindow(); });
+}
 void Frame::activate(unsigned char) {}
 
 void Frame::setPosition(int x, int y) {

@@ -24,7 +24,8 @@ public:
     Frame();
     ~Frame() override;
 
-    // Sets the window's content size, then resized().
+    // Sets the window's content size (a new back image: window surfaces made before draw into the old
+    // one), then resized().
     void resize(int width, int height) override;
     // Takes the content size from the window, then repaint().
     void resized() override;
@@ -46,7 +47,7 @@ public:
     virtual void quit();
     // Nothing here.
     virtual void destroy();
-    // Closes the window.
+    // Closes the window; called on another thread, the main thread does it a little later.
     virtual void close();
     // After the window was activated or deactivated; nothing here.
     virtual void activate(unsigned char active);

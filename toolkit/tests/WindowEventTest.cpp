@@ -185,8 +185,17 @@ TEST_F(WindowTest, KeysOfADestroyedFocusedControlGoToTheFrame) {
     EXPECT_EQ(h.log, expected);
 }
 
-TEST_F(WindowTest, CtrlQIsTheQuitCommandAndEndsTheLoopWhenNobodyTakesIt) {
-    h.keyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL);
+class QuitCommand : public WindowTest, public ::testing::WithParamInterface<bool> {};
+
+// Ctrl+Q, and SDL's quit (an interrupt signal).
+TEST_P(QuitCommand, EndsTheLoopWhenNobodyTakesIt) {
+    if (GetParam()) {
+        h.keyDown(SDLK_q, SDL_SCANCODE_Q, KMOD_LCTRL);
+    } else {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        h.push(quit);
+    }
     bool timedOut = false;
     window::InstallEventLoopTimer(5000, 0, [&](int) {
         timedOut = true;
@@ -197,5 +206,7 @@ TEST_F(WindowTest, CtrlQIsTheQuitCommandAndEndsTheLoopWhenNobodyTakesIt) {
     const std::vector<Call> expected{Call({"frame", "command", static_cast<int>(window::kCommandQuit)})};
     EXPECT_EQ(h.log, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(CtrlQAndSdlQuit, QuitCommand, ::testing::Bool());
 
 }  // namespace
