@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "corelib/io/ByteArrayInputStream.h"
 #include "corelib/io/FileInputStream.h"
@@ -36,6 +39,25 @@ size_t pixelCount(int width, int height) {
 void freePixels(uint32_t*& pixels) {
     delete[] reinterpret_cast<unsigned char*>(pixels);
     pixels = nullptr;
+}
+
+struct SourceReaders {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, Image::SourceReader>> readers;
+};
+
+SourceReaders& sourceReaders() {
+    static SourceReaders* readers = new SourceReaders;
+    return *readers;
+}
+
+Image::SourceReader readerFor(const lang::String& name) {
+    SourceReaders& all = sourceReaders();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (const auto& [prefix, reader] : all.readers) {
+        if (name.startsWith(prefix.c_str())) return reader;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -143,7 +165,29 @@ void Image::decodeSource() {
     setAlphaInternal(*mask);
 }
 
+void Image::addSourceReader(const char* prefix, SourceReader reader) {
+    if (!prefix || !*prefix || !reader) return;
+    SourceReaders& all = sourceReaders();
+    std::lock_guard<std::mutex> lock(all.mutex);
+    for (auto& entry : all.readers) {
+        if (entry.first == prefix) {
+            entry.second = reader;
+            return;
+        }
+    }
+    all.readers.emplace_back(prefix, reader);
+}
+
 void Image::createImage(const lang::String& name) {
+    if (SourceReader reader = readerFor(name)) {
+        std::vector<unsigned char> encoded;
+        if (!reader(name, encoded)) {
+            loadFailed_ = true;
+            return;
+        }
+        createImage(encoded.data(), encoded.size());
+        return;
+    }
     std::unique_ptr<unsigned char[]> bytes;
     size_t total = 0;
     try {

@@ -5,7 +5,7 @@
 // Source names: "+item" names an item of the data container, any other name a file path; either may be
 // followed by "|" and the source name of a mask whose blue channel, complemented, becomes the alpha.
 // After flush() the pixels come back on the next getImageBuffer() from the source name, unless loading
-// failed once.
+// failed once. A program may add source names of its own form (addSourceReader).
 //
 // An image guards itself with its own monitor: decoding, flushing and the mask operations take it, and
 // the drawing surfaces hold it while they read or write the pixels. Code that keeps the pointer of
@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "corelib/lang/Arrays.h"
 #include "corelib/lang/String.h"
@@ -85,6 +86,12 @@ public:
     CDC* getWriteDC();
     // The system object, or null; valid while the caller holds the image's monitor.
     cairo_surface_t* getSystemObj() const { return surface_; }
+
+    // Fills bytes with the encoded image of a source name; false when there is none.
+    using SourceReader = bool (*)(const lang::String& name, std::vector<unsigned char>& bytes);
+    // Source names that begin with prefix are read by reader rather than as files, so that images
+    // kept elsewhere decode again after a flush. A second reader for the same prefix replaces the first.
+    static void addSourceReader(const char* prefix, SourceReader reader);
 
     bool typeof(const char* name) const override { return nameIs(name, "Image") || Object::typeof(name); }
     const char* classname() const override { return "Image"; }

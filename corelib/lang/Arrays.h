@@ -51,7 +51,7 @@ private:
         if (n < 0) n = 0;
         T* fresh = n ? static_cast<T*>(std::calloc(static_cast<size_t>(n), sizeof(T))) : nullptr;
         const int keep = n < length ? n : length;
-        if (keep > 0) std::memcpy(fresh, data, static_cast<size_t>(keep) * sizeof(T));
+        if (keep > 0 && fresh) std::memcpy(fresh, data, static_cast<size_t>(keep) * sizeof(T));
         std::free(data);
         data = fresh;
         length = n;

@@ -39,6 +39,10 @@ ResourceItem* ResourceFile::getResource(const String& name, bool cache) {
     return header_ ? header_->getResource(name, cache) : nullptr;
 }
 
+bool ResourceFile::hasResource(const String& name) {
+    return header_ && header_->hasResource(name);
+}
+
 String ResourceFile::getString(unsigned int id) {
     return header_ ? header_->getString(id) : String();
 }

@@ -40,6 +40,8 @@ public:
     // The item with a reference for the caller, or null. With cache the item stays loaded for the life
     // of the container; without, every fetch reads it again into an item of the caller's own.
     ResourceItem* getResource(const String& name, bool cache);
+    // Whether the container holds an item of that name, without reading it.
+    bool hasResource(const String& name);
     String getString(unsigned int id);
     // The names of this container's items (Strings), owned by the caller.
     util::Enumeration* itemNames();

@@ -104,6 +104,11 @@ ResourceItem* ResourceFileHeader::getResource(const String& name, bool cache) {
     return item;
 }
 
+bool ResourceFileHeader::hasResource(const String& name) {
+    Lock lock(*this, true);
+    return directory_.get(name) != nullptr;
+}
+
 String ResourceFileHeader::getString(unsigned int id) const {
     const size_t size = strings_.size();
     size_t pos = 0;

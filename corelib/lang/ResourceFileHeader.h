@@ -21,6 +21,7 @@ public:
     // The item with a reference for the caller, or null; see ResourceFile::getResource. Under the
     // header's monitor, so threads may fetch at the same time.
     ResourceItem* getResource(const String& name, bool cache);
+    bool hasResource(const String& name);
     // The string-table text with that id, or "".
     String getString(unsigned int id) const;
     // The item names (Strings), owned by the caller.
