@@ -6,6 +6,7 @@
 #include "corelib/lang/Lock.h"
 #include "engine/AnimateSprite.h"
 #include "engine/ButtonSprite.h"
+#include "engine/DataLoader.h"
 #include "engine/DialogSprite.h"
 #include "toolkit/Cursor.h"
 
@@ -78,7 +79,10 @@ void GameCanvas2::snapshotDisplayList(std::vector<lang::Ref<SpriteBase>>& into) 
     lang::Lock list(*displayList_, true);
     into.reserve(static_cast<size_t>(displayList_->size()));
     for (int i = 0; i < displayList_->size(); ++i) {
-        into.push_back(lang::Ref<SpriteBase>::retain(static_cast<SpriteBase*>(displayList_->elementAtUnsafe(i))));
+        // A data file may also name objects that are not sprites; they are neither stepped nor drawn.
+        if (auto* s = dynamic_cast<SpriteBase*>(displayList_->elementAtUnsafe(i))) {
+            into.push_back(lang::Ref<SpriteBase>::retain(s));
+        }
     }
 }
 
@@ -161,7 +165,6 @@ void GameCanvas2::stepDisplayList() {
     const int width = size_.width;
     const int height = size_.height;
     for (const lang::Ref<SpriteBase>& s : stepped_) {
-        if (!s) continue;
         scratch_ = util::RectangleNM(0, 0, 0, 0);
         if (!s->nextFrame(frameNumber, scratch_, dirtyRegion_)) continue;
         const util::RectangleNM& r = scratch_;
@@ -189,7 +192,7 @@ void GameCanvas2::redraw() {
     if (displayList_) {
         lang::Lock list(*displayList_, true);
         for (int i = 0; i < displayList_->size(); ++i) {
-            auto* s = static_cast<SpriteBase*>(displayList_->elementAtUnsafe(i));
+            auto* s = dynamic_cast<SpriteBase*>(displayList_->elementAtUnsafe(i));
             if (s && s->visible() && dirtyRegion_.inRegion(s->getBounding())) s->drawSprite(*g);
         }
     }
@@ -203,7 +206,22 @@ void GameCanvas2::setData(DataLoader*) {
     setLoaded(true);
 }
 
-bool GameCanvas2::initGameCanvas2() { return false; }
+bool GameCanvas2::initGameCanvas2() {
+    lang::Ref<DataLoader> loader =
+        lang::Ref<DataLoader>::adopt(new DataLoader(getBaseFolder(), this, getUser()));
+    itemsToLoad = loader->getItemsToLoad(getDataFileName());
+    if (!loader->doLoad(getDataFileName())) return false;
+    {
+        lang::Lock lock(*this, true);
+        loader->takeStrings(strings);
+        loader->takeSounds(sounds);
+        numbers = loader->getNumbers();
+        lang::assignRef(displayList_, loader->getObjects());
+        lang::assignRef(nameTable_, loader->getNameTable());
+    }
+    setData(loader.get());
+    return true;
+}
 
 lang::Object* GameCanvas2::loadObject(const lang::String&, lang::IntArray&, window::ImageArray&, DataLoader*) {
     return nullptr;
@@ -252,7 +270,7 @@ void GameCanvas2::removeSprite(int index) {
 
 SpriteBase* GameCanvas2::getSpriteBase(const char* name) {
     if (!nameTable_ || !name) return nullptr;
-    return static_cast<SpriteBase*>(nameTable_->get(name));
+    return dynamic_cast<SpriteBase*>(nameTable_->get(name));
 }
 
 int GameCanvas2::getSpriteZ(SpriteBase* s) {
@@ -264,7 +282,7 @@ SpriteBase* GameCanvas2::getReferencedSpriteBase(int index) {
     if (!displayList_) return nullptr;
     lang::Lock list(*displayList_, true);
     if (index < 0 || index >= displayList_->size()) return nullptr;
-    auto* s = static_cast<SpriteBase*>(displayList_->elementAtUnsafe(index));
+    auto* s = dynamic_cast<SpriteBase*>(displayList_->elementAtUnsafe(index));
     if (s) s->addRef();
     return s;
 }

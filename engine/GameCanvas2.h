@@ -17,13 +17,14 @@
 
 #include "corelib/util/Hashtable.h"
 #include "engine/GameCanvas.h"
+#include "engine/LoaderCanvas.h"
 #include "engine/SpriteBase.h"
 
 namespace sprite {
 
 class DataLoader;
 
-class GameCanvas2 : public GameCanvas {
+class GameCanvas2 : public GameCanvas, public LoaderCanvas {
 public:
     // setNotify flags, combinable.
     static constexpr int NOTIFY_IN_SECONDS = 1;     // count in seconds: frames = count x 1000 / interval
@@ -75,8 +76,8 @@ public:
     // loaded, with nothing taken over.
     virtual bool initGameCanvas2();
     // Asked first for each sprite record of the data file; null lets the loader make the object.
-    virtual lang::Object* loadObject(const lang::String& className, lang::IntArray& ints, window::ImageArray& images,
-                                     DataLoader* loader);
+    lang::Object* loadObject(const lang::String& className, lang::IntArray& ints, window::ImageArray& images,
+                             DataLoader* loader) override;
     virtual void setNotify(int count, const lang::String& action, int flags, lang::Object* argument, SpriteBase* target);
     // While set, notifications neither count down nor fire.
     virtual void pauseNotifications(bool on);
@@ -106,6 +107,9 @@ public:
     void removeSprite(int index);
     // Null when no sprite has the name; no reference added.
     SpriteBase* getSpriteBase(const char* name);
+    // Loader thread: one more item loaded.
+    void itemLoaded() override { ++itemsLoaded; }
+
     // The display-list index, or -1.
     int getSpriteZ(SpriteBase* s);
     // With an added reference, or null out of range.
