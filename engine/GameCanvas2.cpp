@@ -236,8 +236,10 @@ void GameCanvas2::addSprite(const char* name, SpriteBase* s, int z) {
     lang::Ref<SpriteBase> hold = lang::Ref<SpriteBase>::retain(s);
     forgetName(s);
     util::Vector& list = displayList();
+    bool moved;
     {
         lang::Lock listLock(list, true);
+        const int before = list.indexOf(*s);
         list.removeElement(*s);
         removalQueue_.removeElement(*s);
         if (z < 0 || z > list.size()) {
@@ -245,6 +247,12 @@ void GameCanvas2::addSprite(const char* name, SpriteBase* s, int z) {
         } else {
             list.insertElementAt(s, z);
         }
+        moved = list.indexOf(*s) != before;
+    }
+    // What lies above or below it changed: its area is repainted.
+    if (moved && s->visible()) {
+        util::RectangleNM area(s->getBounding());
+        changed(&area);
     }
     if (!name || !*name) {
         s->setName(lang::String());

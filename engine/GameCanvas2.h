@@ -100,7 +100,8 @@ public:
 
     // Puts s at index z of the display list (appended when z is negative or beyond the end), leaving its
     // old place and any pending removal, and enters it under name (a null or empty name clears its
-    // name). The list and the table hold references of their own. Marks nothing.
+    // name). The list and the table hold references of their own. A visible sprite that changed its
+    // depth is marked for repaint.
     void addSprite(const char* name, SpriteBase* s, int z);
     // Hides s, forgets its name and queues it to leave the display list at the end of the next tick.
     void removeSprite(SpriteBase* s);
