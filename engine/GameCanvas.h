@@ -129,7 +129,6 @@ public:
     // Set by GameCanvas2::setData (or a game's override of it) once the data file is loaded.
     bool isLoaded() const { return loaded_; }
     void setLoaded(bool on) { loaded_ = on; }
-    bool isSoundEnabled() const { return soundEnabled_; }
     // The back buffer, null before the first update; valid while the caller holds the paint lock.
     window::Image* getBackBuffer() const { return backBuffer_; }
     // The paint lock: the dirty region's monitor.

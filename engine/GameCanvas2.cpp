@@ -20,10 +20,6 @@ DialogSprite* asVisibleDialog(SpriteBase* s) {
     return dialog && dialog->visible() ? dialog : nullptr;
 }
 
-void holdAsHit(lang::Object*& hit, lang::Object* s) {
-    lang::assignRef(hit, s);
-}
-
 }  // namespace
 
 GameCanvas2::FrameNotify::~FrameNotify() {
@@ -379,7 +375,7 @@ bool GameCanvas2::processEvent() {
         case window::Event::ACTION_EVENT:
             if (e->arg && e->arg->typeof("String")) {
                 action = *static_cast<lang::String*>(e->arg);
-                holdAsHit(hit, e->target);
+                lang::assignRef(hit, e->target);
                 handle = true;
             }
             break;
@@ -408,13 +404,13 @@ bool GameCanvas2::OnMouseDown(window::Event* e, lang::Object*& hit, lang::String
                 default:
                     continue;
             }
-            holdAsHit(hit, dialog);
+            lang::assignRef(hit, dialog);
             return true;
         }
         auto* button = dynamic_cast<ButtonSprite*>(s);
         if (button && button->hittestAndEnabled(e->x, e->y)) {
             action = button->getName();
-            holdAsHit(hit, button);
+            lang::assignRef(hit, button);
             return true;
         }
     }
@@ -428,7 +424,7 @@ bool GameCanvas2::OnMouseUp(window::Event* e, lang::Object*& hit, lang::String&)
         if (!dialog) continue;
         dialog->mouseUp(e);
         if (dialog->modal) {
-            holdAsHit(hit, dialog);
+            lang::assignRef(hit, dialog);
             break;
         }
     }
@@ -444,7 +440,7 @@ bool GameCanvas2::OnMouseMove(window::Event* e, lang::Object*& hit, lang::String
         if (auto* button = dynamic_cast<ButtonSprite*>(s)) {
             if (button->onMouseMove(e->x, e->y) && !covered) {
                 over = true;
-                if (!hit) holdAsHit(hit, button);
+                if (!hit) lang::assignRef(hit, button);
             }
             continue;
         }
@@ -452,7 +448,7 @@ bool GameCanvas2::OnMouseMove(window::Event* e, lang::Object*& hit, lang::String
         if (!dialog) continue;
         if (dialog->mouseMove(e) && !covered) {
             over = true;
-            if (!hit) holdAsHit(hit, dialog);
+            if (!hit) lang::assignRef(hit, dialog);
             break;
         }
         if (dialog->modal) break;
@@ -478,13 +474,13 @@ bool GameCanvas2::OnKeyDown(window::Event* e, lang::Object*& hit, lang::String& 
         DialogSprite* dialog = asVisibleDialog(it->get());
         if (!dialog) continue;
         if (dialog->wantKeys()) {
-            holdAsHit(hit, dialog);
+            lang::assignRef(hit, dialog);
             if (!dialog->keyDown(e)) return false;
             action = dialog->actionString;
             return true;
         }
         if (dialog->modal) {
-            holdAsHit(hit, dialog);
+            lang::assignRef(hit, dialog);
             return false;
         }
     }

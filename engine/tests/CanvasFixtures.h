@@ -46,10 +46,15 @@ inline lang::Ref<window::Event> actionEvent(const char* text, lang::Object* targ
     return lang::Ref<window::Event>::adopt(new window::Event(target, window::Event::ACTION_EVENT, arg.get()));
 }
 
-// Runs the main thread's work and the event loop until what was posted so far has been handled.
+// Runs the main thread's work and the event loop until what was posted so far has been handled. A quit
+// asked for before (a frame's destroy asks for one) does not cut it short.
 inline void pumpMainLoop() {
+    platform::ClearQuitRequest();
     platform::PostToMainTask([] { PostQuitMessage(0); });
     window::RunEventLoop();
+    while (platform::RunMainTasks() > 0) {
+    }
+    platform::ClearQuitRequest();
 }
 
 // Waits (serving the main thread's work) until done() holds or about 10 s have passed.

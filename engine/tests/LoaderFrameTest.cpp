@@ -360,6 +360,15 @@ TEST_F(LoaderFrame, TheQuitCommandQuitsThroughTheCanvas) {
     EXPECT_EQ(host.store.ints.at("NORMALEXIT"), 1);
 }
 
+TEST_F(LoaderFrame, TheCanvasDeferredQuitReachesTheFrameOnTheMainThread) {
+    init();
+    std::thread([&] { canvas->deferredQuit(); }).join();
+    EXPECT_FALSE(frame->isQuitting()) << "only posted";
+    pumpMainLoop();
+    EXPECT_TRUE(frame->isQuitting());
+    EXPECT_EQ(host.soundStops, 1) << "and the destroy request that quitting posts ran too";
+}
+
 TEST_F(LoaderFrame, KeysReachingTheFrameGoToTheCanvasFirst) {
     init();
     window::NativeEvent key;
