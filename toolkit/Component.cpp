@@ -10,7 +10,8 @@
 
 namespace window {
 
-Component::Component() : background_(Color::black), foreground_(Color::white) {}
+Component::Component() : background_(Color::black), foreground_(Color::white) {
+}
 
 Component::~Component() {
     if (window_) window_->removeControl(this);
@@ -27,26 +28,54 @@ void Component::resize(int width, int height) {
     repaint();
 }
 
-void Component::resized() {}
-const util::Dimension& Component::size() const { return size_; }
-util::Dimension Component::getSize() { return size_; }
-const util::RectangleNM& Component::bounds() { return bounds_; }
-const util::RectangleNM& Component::getBounds() { return bounds_; }
-Component* Component::getParent() const { return parent_; }
-bool Component::mouseDown(Event*, int, int) { return false; }
-bool Component::mouseUp(Event*, int, int) { return false; }
-bool Component::mouseMove(Event*, int, int) { return false; }
-bool Component::mouseDrag(Event*, int, int) { return false; }
-bool Component::keyDown(Event*, int) { return false; }
-bool Component::keyUp(Event*, int) { return false; }
-bool Component::action(Event*) { return true; }
+void Component::resized() {
+}
+const util::Dimension& Component::size() const {
+    return size_;
+}
+util::Dimension Component::getSize() {
+    return size_;
+}
+const util::RectangleNM& Component::bounds() {
+    return bounds_;
+}
+const util::RectangleNM& Component::getBounds() {
+    return bounds_;
+}
+Component* Component::getParent() const {
+    return parent_;
+}
+bool Component::mouseDown(Event*, int, int) {
+    return false;
+}
+bool Component::mouseUp(Event*, int, int) {
+    return false;
+}
+bool Component::mouseMove(Event*, int, int) {
+    return false;
+}
+bool Component::mouseDrag(Event*, int, int) {
+    return false;
+}
+bool Component::keyDown(Event*, int) {
+    return false;
+}
+bool Component::keyUp(Event*, int) {
+    return false;
+}
+bool Component::action(Event*) {
+    return true;
+}
 
 void Component::requestFocus() {
     if (isCreated()) PostCarbonEvent(kClassQWCo, kQWCoRequestFocus, 2);
 }
 
-bool Component::inside(int x, int y) { return bounds_.contains(x, y); }
-void Component::paint(Graphics&) {}
+bool Component::inside(int x, int y) {
+    return bounds_.contains(x, y);
+}
+void Component::paint(Graphics&) {
+}
 
 void Component::update(Graphics& g) {
     g.setColor(background_);
@@ -58,14 +87,18 @@ void Component::repaint() {
     if (Frame* frame = topLevelWindow()) frame->invalidate(bounds_);
 }
 
-void Component::onerase(Graphics&) {}
-void Component::onwindowchanged() {}
+void Component::onerase(Graphics&) {
+}
+void Component::onwindowchanged() {
+}
 
 void Component::show(unsigned char on) {
     if (visible_.exchange(on != 0) != (on != 0)) repaint();
 }
 
-bool Component::visible() { return visible_.load(); }
+bool Component::visible() {
+    return visible_.load();
+}
 
 void Component::setCursor(Cursor* cursor) {
     {
@@ -113,10 +146,18 @@ Graphics* Component::getGraphics() {
     return new WindowGraphics(frame->display()->backImage());
 }
 
-void Component::setBackground(const Color& color) { background_ = color; }
-void Component::setForeground(const Color& color) { foreground_ = color; }
-const Color& Component::getBackground() { return background_; }
-const Color& Component::getForeground() { return foreground_; }
+void Component::setBackground(const Color& color) {
+    background_ = color;
+}
+void Component::setForeground(const Color& color) {
+    foreground_ = color;
+}
+const Color& Component::getBackground() {
+    return background_;
+}
+const Color& Component::getForeground() {
+    return foreground_;
+}
 
 util::Point Component::getCursorPosition() {
     Frame* frame = topLevelWindow();
@@ -141,7 +182,9 @@ bool Component::create(Component* parent, const util::RectangleNM& rect) {
     return nativeHandle_ != nullptr;
 }
 
-Frame* Component::topLevelWindow() const { return parent_ ? parent_->topLevelWindow() : nullptr; }
+Frame* Component::topLevelWindow() const {
+    return parent_ ? parent_->topLevelWindow() : nullptr;
+}
 
 void Component::post(NativeEvent event) {
     event.postTarget = this;
@@ -208,7 +251,8 @@ bool Component::handleKeyEvent(const NativeEvent& native) {
     } else if (down && native.character == 3) {
         key = 13;  // Enter types a Return
     }
-    lang::Ref<Event> event = lang::Ref<Event>::adopt(new Event(this, down ? Event::KEY_DOWN : Event::KEY_UP, this));
+    lang::Ref<Event> event =
+        lang::Ref<Event>::adopt(new Event(this, down ? Event::KEY_DOWN : Event::KEY_UP, this));
     event->key = key;
     event->when = static_cast<int>(timeGetTime());
     if (!down) {
@@ -225,7 +269,8 @@ bool Component::handleKeyEvent(const NativeEvent& native) {
 void Component::paintArea(const util::Region& area) {
     Frame* frame = topLevelWindow();
     if (!frame || !frame->display()) return;
-    lang::Ref<WindowGraphics> g = lang::Ref<WindowGraphics>::adopt(new WindowGraphics(frame->display()->backImage()));
+    lang::Ref<WindowGraphics> g =
+        lang::Ref<WindowGraphics>::adopt(new WindowGraphics(frame->display()->backImage()));
     g->clipRgn(area);
     update(*g);
     g->dispose();

@@ -91,7 +91,8 @@ public:
     // event holds the component until it has been handled. The priority is not used.
     virtual void PostCarbonEvent(uint32_t eventClass, uint32_t kind, short priority);
     // With one parameter; a kParamDirectObject parameter becomes the direct object.
-    virtual void PostCarbonEvent(uint32_t eventClass, uint32_t kind, uint32_t name, void* param, short priority);
+    virtual void PostCarbonEvent(uint32_t eventClass, uint32_t kind, uint32_t name, void* param,
+                                 short priority);
     virtual void PostCarbonEvent(uint32_t eventClass, uint32_t kind, int i1, int i2, int i3, int i4,
                                  short priority);
     // Main thread. True when handled; what is not handled goes on to the frame.

@@ -56,6 +56,8 @@ void Cursor::showPointer() {
     if (gHideCount > 0 && --gHideCount == 0 && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
 }
 
-void Cursor::forgetSystemCursors() { gSystemCursors.fill(nullptr); }
+void Cursor::forgetSystemCursors() {
+    gSystemCursors.fill(nullptr);
+}
 
 }  // namespace window

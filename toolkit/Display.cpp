@@ -14,10 +14,12 @@ namespace window {
 
 util::Dimension FitWindowToArea(int width, int height, const util::RectangleNM& area, int frameWidth,
                                 int frameHeight, int preferredWidth, int preferredHeight) {
-    if (area.width > width + frameWidth && area.height > height + frameHeight) return util::Dimension(width, height);
+    if (area.width > width + frameWidth && area.height > height + frameHeight)
+        return util::Dimension(width, height);
     const int usableWidth = area.width > preferredWidth ? area.width - 4 : area.width;
     const int usableHeight = area.height > preferredHeight ? area.height - 4 : area.height;
-    return util::Dimension(std::min(width, usableWidth - frameWidth), std::min(height, usableHeight - frameHeight));
+    return util::Dimension(std::min(width, usableWidth - frameWidth),
+                           std::min(height, usableHeight - frameHeight));
 }
 
 Display::~Display() {
@@ -39,7 +41,8 @@ bool Display::open(int width, int height) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Full screen scales the image: smoothly.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_HIDDEN);
+    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_HIDDEN);
     if (!window_) return false;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -52,7 +55,8 @@ bool Display::open(int width, int height) {
 bool Display::makeTexture() {
     if (texture_) SDL_DestroyTexture(texture_);
     // 0xAARRGGBB words are SDL's ARGB8888; the window shows the colour, never blends the alpha.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width(), height());
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width(),
+                                 height());
     if (!texture_) return false;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     // The logical size scales the image to the window with black bars and maps the mouse back.
@@ -61,11 +65,19 @@ bool Display::makeTexture() {
     return true;
 }
 
-uint32_t Display::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
-int Display::width() const { return image_ ? image_->getWidth() : 0; }
-int Display::height() const { return image_ ? image_->getHeight() : 0; }
+uint32_t Display::windowId() const {
+    return window_ ? SDL_GetWindowID(window_) : 0;
+}
+int Display::width() const {
+    return image_ ? image_->getWidth() : 0;
+}
+int Display::height() const {
+    return image_ ? image_->getHeight() : 0;
+}
 
-void Display::setTitle(const char* utf8) { SDL_SetWindowTitle(window_, utf8); }
+void Display::setTitle(const char* utf8) {
+    SDL_SetWindowTitle(window_, utf8);
+}
 
 void Display::show(bool on) {
     if (on) {
@@ -75,9 +87,15 @@ void Display::show(bool on) {
     }
 }
 
-bool Display::visible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
-bool Display::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
-bool Display::hasInputFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+bool Display::visible() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0;
+}
+bool Display::minimized() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
+}
+bool Display::hasInputFocus() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
 
 bool Display::setFullScreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
@@ -88,8 +106,12 @@ bool Display::setFullScreen(bool on) {
     return true;
 }
 
-void Display::setPosition(int x, int y) { SDL_SetWindowPosition(window_, x, y); }
-void Display::centre() { SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED); }
+void Display::setPosition(int x, int y) {
+    SDL_SetWindowPosition(window_, x, y);
+}
+void Display::centre() {
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
 
 void Display::resize(int width, int height) {
     if (width <= 0 || height <= 0 || (width == this->width() && height == this->height())) return;
@@ -155,7 +177,8 @@ util::Point Display::pointer() const {
     int windowX = 0, windowY = 0;
     const char* driver = SDL_GetCurrentVideoDriver();
     // Headless drivers have no screen pointer: SDL's own position is all there is.
-    const bool headless = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool headless =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     if (SDL_GetMouseFocus() == window_ || headless) {
         SDL_GetMouseState(&windowX, &windowY);
     } else {

@@ -361,7 +361,8 @@ void SendEventToTarget(Component* target, NativeEvent& event) {
         lang::Ref<Frame> holdFrame = lang::Ref<Frame>::retain(frame);
         if (frame->handleCarbonEvent(event)) return;
     }
-    if (event.eventClass == kClassCommand && event.kind == kCommandProcess && event.directObject == kCommandQuit) {
+    if (event.eventClass == kClassCommand && event.kind == kCommandProcess &&
+        event.directObject == kCommandQuit) {
         PostQuitMessage(0);
     }
 }
@@ -375,7 +376,8 @@ int InstallEventLoopTimer(long delayMs, long intervalMs, TimerAction action) {
 
 void RemoveEventLoopTimer(int timer) {
     auto& list = timers();
-    list.erase(std::remove_if(list.begin(), list.end(), [timer](const Timer& t) { return t.id == timer; }), list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [timer](const Timer& t) { return t.id == timer; }),
+               list.end());
 }
 
 }  // namespace window

@@ -30,7 +30,9 @@ int eventModifiers(uint32_t bits, int button) {
 
 Frame::Frame() = default;
 
-Frame::~Frame() { closeWindow(); }
+Frame::~Frame() {
+    closeWindow();
+}
 
 Frame* Frame::forWindowId(uint32_t windowId) {
     for (Frame* frame : registry()) {
@@ -54,8 +56,8 @@ bool Frame::create(Component*, const util::RectangleNM& rect) {
     if (rect.width < 0) {
         int frameWidth = 0, frameHeight = 0;
         display->frameWidths(frameWidth, frameHeight);
-        const util::Dimension fitted = FitWindowToArea(width, height, display->availableArea(), frameWidth, frameHeight,
-                                                       preferredWidth, preferredHeight);
+        const util::Dimension fitted = FitWindowToArea(width, height, display->availableArea(), frameWidth,
+                                                       frameHeight, preferredWidth, preferredHeight);
         display->resize(fitted.width, fitted.height);
         width = display->width();
         height = display->height();
@@ -83,7 +85,9 @@ void Frame::closeWindow() {
     wantedFullScreen_ = false;
 }
 
-Frame* Frame::topLevelWindow() const { return windowOpen_ ? const_cast<Frame*>(this) : nullptr; }
+Frame* Frame::topLevelWindow() const {
+    return windowOpen_ ? const_cast<Frame*>(this) : nullptr;
+}
 
 void Frame::resize(int width, int height) {
     if (!display_) return;
@@ -111,9 +115,13 @@ void Frame::show(unsigned char on) {
     if (on) repaint();
 }
 
-bool Frame::visible() { return display_ && display_->visible(); }
+bool Frame::visible() {
+    return display_ && display_->visible();
+}
 
-bool Frame::isMinimized() const { return display_ && display_->minimized(); }
+bool Frame::isMinimized() const {
+    return display_ && display_->minimized();
+}
 
 void Frame::setTitle(const lang::String& title) {
     if (display_) display_->setTitle(title.toUtf8().c_str());
@@ -133,8 +141,11 @@ void Frame::safeSetFullScreen(bool on) {
     repaint();
 }
 
-void Frame::quit() { PostCarbonEvent(kClassQWCo, kQWCoQuit, 2); }
-void Frame::destroy() {}
+void Frame::quit() {
+    PostCarbonEvent(kClassQWCo, kQWCoQuit, 2);
+}
+void Frame::destroy() {
+}
 void Frame::close() {
     if (platform::IsMainThread()) {
         closeWindow();
@@ -143,7 +154,8 @@ void Frame::close() {
     lang::Ref<Frame> self = lang::Ref<Frame>::retain(this);
     platform::PostToMainTask([self] { self->closeWindow(); });
 }
-void Frame::activate(unsigned char) {}
+void Frame::activate(unsigned char) {
+}
 
 void Frame::setPosition(int x, int y) {
     if (display_) display_->setPosition(x, y);
@@ -279,21 +291,24 @@ bool Frame::handleMouse(NativeEvent& native) {
     switch (native.kind) {
         case kMouseDown:
             if (active_) {
-                lang::Ref<Event> event = make(Event::MOUSE_DOWN, eventModifiers(native.modifiers, native.button));
+                lang::Ref<Event> event =
+                    make(Event::MOUSE_DOWN, eventModifiers(native.modifiers, native.button));
                 event->clickCount = native.clickCount;
                 control->mouseDown(event.get(), x, y);
             }
             // The press goes on to the default handling too.
             return false;
         case kMouseUp:
-            control->mouseUp(make(Event::MOUSE_UP, eventModifiers(native.modifiers, native.button)).get(), x, y);
+            control->mouseUp(make(Event::MOUSE_UP, eventModifiers(native.modifiers, native.button)).get(), x,
+                             y);
             control->mouseMove(make(Event::MOUSE_MOVE, 0).get(), x, y);
             return true;
         case kMouseMoved:
             control->mouseMove(make(Event::MOUSE_MOVE, eventModifiers(native.modifiers, 0)).get(), x, y);
             return true;
         case kMouseDragged:
-            control->mouseDrag(make(Event::MOUSE_DRAG, eventModifiers(native.modifiers, native.button)).get(), x, y);
+            control->mouseDrag(make(Event::MOUSE_DRAG, eventModifiers(native.modifiers, native.button)).get(),
+                               x, y);
             return true;
         default:
             return false;
@@ -319,6 +334,8 @@ void Frame::removeControl(Component* control) {
     if (focus_ == control) focus_ = nullptr;
 }
 
-void Frame::setFocus(Component* control) { focus_ = control && control->window_ == this ? control : nullptr; }
+void Frame::setFocus(Component* control) {
+    focus_ = control && control->window_ == this ? control : nullptr;
+}
 
 }  // namespace window

@@ -6,7 +6,8 @@
 
 namespace window {
 
-WindowGraphics::WindowGraphics(WindowImage* target) : GraphicsW(target), image_(target) {}
+WindowGraphics::WindowGraphics(WindowImage* target) : GraphicsW(target), image_(target) {
+}
 
 void WindowGraphics::touched(int x, int y, int width, int height) {
     if (!image_ || width <= 0 || height <= 0) return;

@@ -7,10 +7,13 @@
 
 namespace {
 
-SDL_Window* sdlWindow(const WindowHarness& h) { return SDL_GetWindowFromID(h.windowId); }
+SDL_Window* sdlWindow(const WindowHarness& h) {
+    return SDL_GetWindowFromID(h.windowId);
+}
 
 bool sdlFullScreen(const WindowHarness& h) {
-    return (SDL_GetWindowFlags(sdlWindow(h)) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return (SDL_GetWindowFlags(sdlWindow(h)) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 // Requests on, off, on, ... count times from another thread, all before the main thread serves one.

@@ -18,7 +18,8 @@ constexpr int kRequestKind = 99;
 class RequestLog : public window::Component {
 public:
     bool handleCarbonEvent(window::NativeEvent& event) override {
-        if (event.eventClass != window::kClassQWCo || event.kind != kRequestKind) return Component::handleCarbonEvent(event);
+        if (event.eventClass != window::kClassQWCo || event.kind != kRequestKind)
+            return Component::handleCarbonEvent(event);
         onMainThread = onMainThread && platform::IsMainThread();
         received.emplace_back(event.int1, event.int2);
         if (static_cast<int>(received.size()) == expected) PostQuitMessage(0);
@@ -49,7 +50,8 @@ TEST_F(WindowTest, RequestsFromSeveralThreadsRunOnTheMainThreadInTheirOrder) {
     platform::PostToMainTask([&] {
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
-                for (int i = 0; i < kEach; ++i) log->PostCarbonEvent(window::kClassQWCo, kRequestKind, t, i, 0, 0, 2);
+                for (int i = 0; i < kEach; ++i)
+                    log->PostCarbonEvent(window::kClassQWCo, kRequestKind, t, i, 0, 0, 2);
                 CallFromMainTask([&, t] {
                     int mine = 0;
                     for (const auto& r : log->received) mine += r.first == t;
@@ -94,8 +96,9 @@ TEST_F(WindowTest, CallFromAnotherThreadWakesTheWaitingLoop) {
     std::thread caller([] {
         // The loop is asleep in SDL by now, with nothing to do.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        void* answer = CallFromMainTask([](void* arg) -> void* { return platform::IsMainThread() ? arg : nullptr; },
-                                        reinterpret_cast<void*>(42));
+        void* answer =
+            CallFromMainTask([](void* arg) -> void* { return platform::IsMainThread() ? arg : nullptr; },
+                             reinterpret_cast<void*>(42));
         if (answer == reinterpret_cast<void*>(42)) PostQuitMessage(0);
     });
     window::RunEventLoop();

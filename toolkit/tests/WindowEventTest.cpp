@@ -19,12 +19,24 @@ struct InputCase {
 };
 
 // The control lies at 100, 50: the window point 150, 80 is 50, 30 in it.
-Call down(int modifiers, int clicks = 1) { return {"control", "mouseDown", Event::MOUSE_DOWN, 50, 30, modifiers, 0, clicks}; }
-Call up(int modifiers) { return {"control", "mouseUp", Event::MOUSE_UP, 50, 30, modifiers, 0, 0}; }
-Call moved(int modifiers) { return {"control", "mouseMove", Event::MOUSE_MOVE, 50, 30, modifiers, 0, 0}; }
-Call dragged(int modifiers) { return {"control", "mouseDrag", Event::MOUSE_DRAG, 50, 30, modifiers, 0, 0}; }
-Call keyDown(int key, int modifiers = 0) { return {"control", "keyDown", Event::KEY_DOWN, 0, 0, modifiers, key, 0}; }
-Call keyUp(int key) { return {"control", "keyUp", Event::KEY_UP, 0, 0, 0, key, 0}; }
+Call down(int modifiers, int clicks = 1) {
+    return {"control", "mouseDown", Event::MOUSE_DOWN, 50, 30, modifiers, 0, clicks};
+}
+Call up(int modifiers) {
+    return {"control", "mouseUp", Event::MOUSE_UP, 50, 30, modifiers, 0, 0};
+}
+Call moved(int modifiers) {
+    return {"control", "mouseMove", Event::MOUSE_MOVE, 50, 30, modifiers, 0, 0};
+}
+Call dragged(int modifiers) {
+    return {"control", "mouseDrag", Event::MOUSE_DRAG, 50, 30, modifiers, 0, 0};
+}
+Call keyDown(int key, int modifiers = 0) {
+    return {"control", "keyDown", Event::KEY_DOWN, 0, 0, modifiers, key, 0};
+}
+Call keyUp(int key) {
+    return {"control", "keyUp", Event::KEY_UP, 0, 0, 0, key, 0};
+}
 
 // A key without text, pressed and released.
 std::function<void(WindowHarness&)> tap(SDL_Keycode key, SDL_Scancode scancode) {
@@ -35,7 +47,8 @@ std::function<void(WindowHarness&)> tap(SDL_Keycode key, SDL_Scancode scancode) 
 }
 
 // A key that types text, as SDL reports it: the key, its text, its release.
-std::function<void(WindowHarness&)> type(SDL_Keycode key, SDL_Scancode scancode, const char* text, Uint16 mods = 0) {
+std::function<void(WindowHarness&)> type(SDL_Keycode key, SDL_Scancode scancode, const char* text,
+                                         Uint16 mods = 0) {
     return [=](WindowHarness& h) {
         h.keyDown(key, scancode, mods);
         h.text(text);
@@ -47,11 +60,17 @@ const InputCase kCases[] = {
     {"PrimaryPress", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_LEFT); }, {down(0)}},
     {"DoubleClick", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_LEFT, 2); }, {down(0, 2)}},
     {"SecondaryPress", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_RIGHT); }, {down(5)}},
-    {"SecondaryPressWithShift", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_RIGHT); }, {down(7)}, KMOD_LSHIFT},
+    {"SecondaryPressWithShift",
+     [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_RIGHT); },
+     {down(7)},
+     KMOD_LSHIFT},
     {"PressWithAlt", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_LEFT); }, {down(1)}, KMOD_LALT},
     {"PressWithCtrl", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_LEFT); }, {down(1)}, KMOD_RCTRL},
     {"MiddlePressIsPlain", [](WindowHarness& h) { h.press(150, 80, SDL_BUTTON_MIDDLE); }, {down(0)}},
-    {"ReleaseThenMove", [](WindowHarness& h) { h.release(150, 80, SDL_BUTTON_LEFT); }, {up(2), moved(0)}, KMOD_LSHIFT},
+    {"ReleaseThenMove",
+     [](WindowHarness& h) { h.release(150, 80, SDL_BUTTON_LEFT); },
+     {up(2), moved(0)},
+     KMOD_LSHIFT},
     {"SecondaryRelease", [](WindowHarness& h) { h.release(150, 80, SDL_BUTTON_RIGHT); }, {up(5), moved(0)}},
     {"Move", [](WindowHarness& h) { h.motion(150, 80, 0); }, {moved(2)}, KMOD_RSHIFT},
     {"Drag", [](WindowHarness& h) { h.motion(150, 80, SDL_BUTTON_LMASK); }, {dragged(0)}},
@@ -103,7 +122,9 @@ const InputCase kCases[] = {
      {keyDown(1122), keyDown(1120), keyDown(1113), keyUp(1113)}},
     {"PauseIsF15", tap(SDLK_PAUSE, SDL_SCANCODE_PAUSE), {keyDown(1113), keyUp(1113)}},
     {"Letter", type(SDLK_a, SDL_SCANCODE_A, "a"), {keyDown('a'), keyUp('a')}},
-    {"ShiftedLetterCarriesNoModifier", type(SDLK_a, SDL_SCANCODE_A, "A", KMOD_LSHIFT), {keyDown('A'), keyUp('A')}},
+    {"ShiftedLetterCarriesNoModifier",
+     type(SDLK_a, SDL_SCANCODE_A, "A", KMOD_LSHIFT),
+     {keyDown('A'), keyUp('A')}},
     {"HighByteIsNegative", type(0xE9, SDL_SCANCODE_2, "\xC3\xA9"), {keyDown(-23), keyUp(-23)}},
     {"EuroSign", [](WindowHarness& h) { h.text("\xE2\x82\xAC"); }, {keyDown(-128)}},
     {"TextOutsideTheCodePage", [](WindowHarness& h) { h.text("\xC5\x82"); }, {}},
@@ -123,7 +144,8 @@ const InputCase kCases[] = {
          h.text("b");
      },
      {keyDown('b'), keyDown('b')}},
-    {"KeyNobodyTakesClimbsToTheFrame", type(SDLK_x, SDL_SCANCODE_X, "x"),
+    {"KeyNobodyTakesClimbsToTheFrame",
+     type(SDLK_x, SDL_SCANCODE_X, "x"),
      {keyDown('x'), {"frame", "keyDown", Event::KEY_DOWN, 0, 0, 0, 'x', 0}, keyUp('x')}},
     {"ModifierKeysAloneMeanNothing", tap(SDLK_LSHIFT, SDL_SCANCODE_LSHIFT), {}},
     {"WindowEvents",
@@ -141,7 +163,9 @@ const InputCase kCases[] = {
       {"frame", "close"}}},
 };
 
-void PrintTo(const InputCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const InputCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class InputTranslation : public ::testing::TestWithParam<InputCase> {
 protected:
@@ -159,7 +183,9 @@ TEST_P(InputTranslation, BecomesTheseCalls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Injected, InputTranslation, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<InputCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowTest, InputEventsNameTheirSourceAndTime) {
     const int before = static_cast<int>(timeGetTime());
@@ -168,13 +194,15 @@ TEST_F(WindowTest, InputEventsNameTheirSourceAndTime) {
     WindowHarness::pump();
     const int after = static_cast<int>(timeGetTime());
     ASSERT_EQ(h.control->events.size(), 2u);
-    for (Event* e : h.control->events) {
-        EXPECT_GE(e->when, before);
-        EXPECT_LE(e->when, after);
-        EXPECT_EQ(e->arg, e->target);
+    for (const auto& e : h.control->events) {
+        EXPECT_GE(e.when, before);
+        EXPECT_LE(e.when, after);
+        EXPECT_EQ(e.arg, e.target);
     }
-    EXPECT_EQ(h.control->events[0]->target, static_cast<lang::Object*>(h.frame)) << "mouse events come from the frame";
-    EXPECT_EQ(h.control->events[1]->target, static_cast<lang::Object*>(h.control)) << "key events from the control";
+    EXPECT_EQ(h.control->events[0].target, static_cast<lang::Object*>(h.frame))
+        << "mouse events come from the frame";
+    EXPECT_EQ(h.control->events[1].target, static_cast<lang::Object*>(h.control))
+        << "key events from the control";
 }
 
 TEST_F(WindowTest, KeysOfADestroyedFocusedControlGoToTheFrame) {

@@ -8,41 +8,36 @@
 #include "toolkit/EventLoop.h"
 #include "toolkit/Graphics.h"
 
-Box boxOf(const util::RectangleNM& r) { return Box{r.x, r.y, r.width, r.height}; }
+Box boxOf(const util::RectangleNM& r) {
+    return Box{r.x, r.y, r.width, r.height};
+}
 
 std::ostream& operator<<(std::ostream& out, const Call& c) {
-    return out << c.who << "." << c.what << "(id " << c.id << ", " << c.x << ", " << c.y << ", mods " << c.modifiers
-               << ", key " << c.key << ", clicks " << c.clickCount << ")";
+    return out << c.who << "." << c.what << "(id " << c.id << ", " << c.x << ", " << c.y << ", mods "
+               << c.modifiers << ", key " << c.key << ", clicks " << c.clickCount << ")";
 }
 
 bool RecordingControl::note(const char* what, window::Event* e, int x, int y) {
     log_.push_back({name_, what, e->id, x, y, e->modifiers, e->key, e->clickCount});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return true;
 }
 
 bool RecordingControl::keyDown(window::Event* e, int key) {
     log_.push_back({name_, "keyDown", e->id, 0, 0, e->modifiers, key, 0});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return key != 'x';
 }
 
 bool RecordingControl::keyUp(window::Event* e, int key) {
     log_.push_back({name_, "keyUp", e->id, 0, 0, e->modifiers, key, 0});
-    e->addRef();
-    events.push_back(e);
+    events.push_back({e->when, e->target, e->arg});
     return true;
 }
 
 void RecordingControl::update(window::Graphics& g) {
     paints.push_back(boxOf(g.getClipBounds()));
     Component::update(g);
-}
-
-RecordingControl::~RecordingControl() {
-    for (window::Event* e : events) e->release();
 }
 
 bool RecordingFrame::keyDown(window::Event* e, int key) {
@@ -64,7 +59,8 @@ bool RecordingFrame::handleCarbonEvent(window::NativeEvent& event) {
     if (event.eventClass == window::kClassCommand) {
         log_.push_back({"frame", "command", static_cast<int>(event.directObject)});
     }
-    if (event.eventClass == window::kClassQWCo && event.kind == window::kQWCoToggleFullScreen) ++fullScreenRequests;
+    if (event.eventClass == window::kClassQWCo && event.kind == window::kQWCoToggleFullScreen)
+        ++fullScreenRequests;
     return Frame::handleCarbonEvent(event);
 }
 
@@ -99,7 +95,9 @@ void WindowHarness::pump() {
     window::RunEventLoop();
 }
 
-void WindowHarness::push(SDL_Event event) const { EXPECT_EQ(SDL_PushEvent(&event), 1); }
+void WindowHarness::push(SDL_Event event) const {
+    EXPECT_EQ(SDL_PushEvent(&event), 1);
+}
 
 void WindowHarness::windowEvent(Uint8 what) const {
     SDL_Event e{};

@@ -43,9 +43,14 @@ public:
     bool keyUp(window::Event* e, int key) override;
     void update(window::Graphics& g) override;
 
-    std::vector<window::Event*> events;  // the input events received, held
+    // The input events received (not held: they hold the control).
+    struct Seen {
+        int when;
+        lang::Object* target;
+        lang::Object* arg;
+    };
+    std::vector<Seen> events;
     std::vector<Box> paints;  // the clip bounds of each update
-    ~RecordingControl() override;
 
 private:
     bool note(const char* what, window::Event* e, int x, int y);

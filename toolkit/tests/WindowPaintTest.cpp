@@ -108,14 +108,15 @@ struct FitCase {
 
 TEST(FitWindowToArea, ShrinksOnlyAWindowThatReachesTheArea) {
     const FitCase cases[] = {
-        {800, 600, {0, 0, 1920, 1080}, 2, 30, 800, 600},   // fits
-        {800, 600, {0, 0, 1024, 600}, 2, 30, 800, 570},    // height reached; width larger than preferred
-        {800, 600, {0, 0, 1024, 620}, 2, 30, 800, 586},    // 4 less where the area beats the preferred 600
-        {900, 700, {0, 24, 800, 600}, 2, 30, 798, 570},    // both reached, the area is the preferred size
-        {800, 600, {0, 0, 801, 631}, 2, 30, 795, 597},     // one pixel short of fitting
+        {800, 600, {0, 0, 1920, 1080}, 2, 30, 800, 600},  // fits
+        {800, 600, {0, 0, 1024, 600}, 2, 30, 800, 570},   // height reached; width larger than preferred
+        {800, 600, {0, 0, 1024, 620}, 2, 30, 800, 586},   // 4 less where the area beats the preferred 600
+        {900, 700, {0, 24, 800, 600}, 2, 30, 798, 570},   // both reached, the area is the preferred size
+        {800, 600, {0, 0, 801, 631}, 2, 30, 795, 597},    // one pixel short of fitting
     };
     for (const FitCase& c : cases) {
-        const util::Dimension d = window::FitWindowToArea(c.width, c.height, c.area, c.frameWidth, c.frameHeight, 800, 600);
+        const util::Dimension d =
+            window::FitWindowToArea(c.width, c.height, c.area, c.frameWidth, c.frameHeight, 800, 600);
         EXPECT_EQ(d.width, c.fittedWidth) << c.area.width << " x " << c.area.height;
         EXPECT_EQ(d.height, c.fittedHeight) << c.area.width << " x " << c.area.height;
     }

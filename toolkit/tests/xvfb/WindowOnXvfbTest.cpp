@@ -39,7 +39,8 @@ public:
         if (pipe(fds) != 0) return "";
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                              "1280x800x24", "-nolisten",  "tcp",      nullptr};
         // Forked before any thread of the test starts; the server dies with the test, even a crashed one.
         const pid_t parent = getpid();
         pid_ = fork();
@@ -107,7 +108,9 @@ public:
 };
 
 // Xlib's default handler ends the program; a read of a window that is still changing size may fail.
-int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+int ignoreXError(::Display*, XErrorEvent*) {
+    return 0;
+}
 
 void pump() {
     platform::PostToMainTask([] { PostQuitMessage(0); });
@@ -145,6 +148,8 @@ protected:
         if (x) XCloseDisplay(x);
         lang::release(control);
         lang::release(frame);
+        // All of SDL, so that its session bus connection to the server goes too.
+        SDL_Quit();
         server.stop();
     }
 
@@ -214,7 +219,8 @@ TEST_F(WindowOnXvfb, FullScreenScalesTheImageBetweenBlackBars) {
     auto at = [&](int px, int py) {
         Uint8 r = 0, g = 0, b = 0;
         const auto* row = static_cast<const Uint8*>(surface->pixels) + py * surface->pitch;
-        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + px * surface->format->BytesPerPixel), surface->format, &r, &g, &b);
+        SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + px * surface->format->BytesPerPixel),
+                   surface->format, &r, &g, &b);
         return static_cast<uint32_t>(r << 16 | g << 8 | b);
     };
     // 1280 x 800 holds the image 4 / 3 larger: 1067 wide, with bars of 106 on either side.
