@@ -61,13 +61,14 @@ public:
     bool isMark() const { return !isNumber() && tokens_.stringValue.startsWith("<"); }
     bool isMark(const char* mark) const { return !isNumber() && tokens_.stringValue.equalsIgnoreCase(mark); }
     lang::String text() const { return isNumber() ? lang::String(tokens_.numberValue) : tokens_.stringValue; }
-    // Truncated toward zero, kept within the int range.
+    // Truncated toward zero. Values up to 0xFFFFFFFF keep their 32 bits (colours are written as
+    // 0xAARRGGBB); anything beyond stops at the ends of that range.
     int number() const {
         const double value = tokens_.numberValue;
         if (std::isnan(value)) return 0;
-        if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+        if (value >= 4294967295.0) return -1;
         if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
-        return static_cast<int>(value);
+        return static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(value)));
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include "corelib/lang/Lock.h"
 #include "toolkit/Cursor.h"
+#include "toolkit/SystemAllocations.h"
 #include "toolkit/WindowImage.h"
 
 namespace window {
@@ -35,6 +36,7 @@ Display::~Display() {
 
 bool Display::open(int width, int height) {
     if (width <= 0 || height <= 0) return false;
+    const SystemAllocationScope systemAllocations;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoStarted_ = true;
     // Closing the window is the frame's business, not a quit of its own.
@@ -80,6 +82,7 @@ void Display::setTitle(const char* utf8) {
 }
 
 void Display::show(bool on) {
+    const SystemAllocationScope systemAllocations;
     if (on) {
         SDL_ShowWindow(window_);
     } else {
@@ -160,6 +163,7 @@ void Display::upload(const util::RectangleNM& area) {
 }
 
 void Display::present(bool force) {
+    const SystemAllocationScope systemAllocations;
     if (!texture_) return;
     const util::Region damage = image_->takeDamage();
     if (damage.isEmpty() && !force) return;

@@ -26,6 +26,8 @@ private:
 
 class Math {
 public:
+    static constexpr double PI = 3.14159265358979;
+
     // A double in [0, 1) from a generator of its own, seeded from the clock on first use.
     static double random();
     static int abs(int n) { return n < 0 ? -n : n; }

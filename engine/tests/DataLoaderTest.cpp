@@ -73,7 +73,7 @@ const char* const kMainFile =
     "fallen @absent         ; no option: the item of the key\n"
     "<sounds>\n"
     "ab +click *sounds/music.ogg tune.xm\n"
-    "<data> 1 2.9 -2.9 0x10\n"
+    "<data> 1 2.9 -2.9 0x10 0xFF8000C0 99999999999\n"
     "<strings> \"Hello; world\" second\n"
     "<Images>\n"
     "extra +extraitem\n"
@@ -147,7 +147,7 @@ TEST_F(DataLoaderTest, LoadsEverySectionAndCountsWhatItLoads) {
     EXPECT_STREQ(loader->getString(0)->c_str(), "Hello; world");
     EXPECT_STREQ(loader->getString(1)->c_str(), "second");
     const lang::IntArray& numbers = loader->getNumbers();
-    EXPECT_THAT(std::vector<int>(numbers.data, numbers.data + numbers.length), ElementsAre(1, 2, -2, 16));
+    EXPECT_THAT(std::vector<int>(numbers.data, numbers.data + numbers.length), ElementsAre(1, 2, -2, 16, static_cast<int>(0xFF8000C0u), -1));
 
     EXPECT_THAT(namesOf(*loader->getObjects()), ElementsAre("hero", "plain", "again", "", "dlg"));
     EXPECT_EQ(loader->getNameTable()->size(), 4);
