@@ -37,7 +37,6 @@ LoaderFrame2::Environment LoaderFrame2::Environment::system() {
 LoaderFrame2::LoaderFrame2() : environment_(Environment::system()) {}
 
 LoaderFrame2::~LoaderFrame2() {
-    joinLoader();
     // Its threads may call back into the frame.
     if (canvas_) canvas_->stop();
     lang::releaseAndClear(canvas_);

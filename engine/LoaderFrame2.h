@@ -54,7 +54,8 @@ public:
 
     // Stopped, without canvas, thread or store, with the system's environment.
     LoaderFrame2();
-    // Joins the loader thread and stops the canvas if destroy did not, then lets go of everything.
+    // Stops the canvas if destroy did not, then lets go of it and of the store. (The loader thread holds
+    // the frame until destroy, goCanvas or the next start joins it.)
     ~LoaderFrame2() override;
 
     // Escape in full screen leaves it (true); anything else false.

@@ -118,7 +118,7 @@ public:
         GameCanvas2::start();
     }
     void pause() override { ++pauses; }
-    void release() {
+    void finishLoading() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             open_ = true;
@@ -302,7 +302,7 @@ TEST_F(LoaderFrame, QuittingDuringLoadingWaitsForTheLoaderAndStartsNothing) {
     // The load ends only once the destroy request has stopped the frame.
     std::thread loadEnds([&] {
         for (int i = 0; i < 10000 && !frame->isStopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        canvas->release();
+        canvas->finishLoading();
     });
     pumpMainLoop();
     loadEnds.join();
