@@ -171,10 +171,17 @@ void GameCanvas2::stepDisplayList() {
 }
 
 void GameCanvas2::workOffRemovals() {
-    lang::Lock queue(removalQueue_, true);
-    for (int i = removalQueue_.size() - 1; i >= 0; --i) {
-        lang::Ref<lang::Object> s = lang::Ref<lang::Object>::retain(removalQueue_.elementAtUnsafe(i));
-        removalQueue_.removeElementAt(i);
+    std::vector<lang::Ref<lang::Object>> leaving;
+    {
+        lang::Lock queue(removalQueue_, true);
+        if (removalQueue_.size() == 0) return;
+        for (int i = removalQueue_.size() - 1; i >= 0; --i) {
+            leaving.push_back(lang::Ref<lang::Object>::retain(removalQueue_.elementAtUnsafe(i)));
+        }
+        removalQueue_.removeAllElements();
+    }
+    // The queue's lock is let go first: it is never held with the display list's.
+    for (const lang::Ref<lang::Object>& s : leaving) {
         if (displayList_ && s) displayList_->removeElement(*s);
     }
 }
@@ -237,7 +244,6 @@ void GameCanvas2::addSprite(const char* name, SpriteBase* s, int z) {
         lang::Lock listLock(list, true);
         const int before = list.indexOf(*s);
         list.removeElement(*s);
-        removalQueue_.removeElement(*s);
         if (z < 0 || z > list.size()) {
             list.addElement(s);
         } else {
@@ -245,6 +251,7 @@ void GameCanvas2::addSprite(const char* name, SpriteBase* s, int z) {
         }
         moved = list.indexOf(*s) != before;
     }
+    removalQueue_.removeElement(*s);
     // What lies above or below it changed: its area is repainted.
     if (moved && s->visible()) {
         util::RectangleNM area(s->getBounding());
