@@ -13,13 +13,9 @@ using sprite::CardSprite;
 using sprite::RotateCardSprite;
 using window::Image;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 uint32_t cellColour(int column, int row) {
     return 0xFF000000u | static_cast<uint32_t>(column) << 8 | static_cast<uint32_t>(row);

@@ -13,13 +13,9 @@ using lang::Ref;
 using sprite::ColorSepSprite;
 using window::Image;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 Ref<ColorSepSprite> fromRecord(Image* picture, int x, int y) {
     window::ImageArray images(1);

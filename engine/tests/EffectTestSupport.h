@@ -12,6 +12,8 @@
 
 #include "corelib/lang/Object.h"
 #include "engine/RandomSource.h"
+#include "engine/Sprite.h"
+#include "toolkit/Region.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Image.h"
 
@@ -43,6 +45,13 @@ private:
     std::vector<double> fractions_;
     std::vector<int> ints_;
 };
+
+// One frame step of a sprite with nothing else on the canvas.
+inline void tick(sprite::Sprite& s) {
+    util::RectangleNM changed;
+    util::Region region;
+    s.nextFrame(0, changed, region);
+}
 
 inline lang::Ref<window::Image> filled(int width, int height, uint32_t argb) {
     lang::Ref<window::Image> image = lang::Ref<window::Image>::adopt(new window::Image(width, height, 1));

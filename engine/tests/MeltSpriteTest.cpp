@@ -13,13 +13,9 @@ using lang::Ref;
 using sprite::MeltSprite;
 using window::Image;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 Ref<MeltSprite> melting(Image* picture, int x, int y) {
     Ref<MeltSprite> m = Ref<MeltSprite>::adopt(new MeltSprite);

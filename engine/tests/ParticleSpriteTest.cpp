@@ -13,13 +13,9 @@ using sprite::Particle;
 using sprite::ParticleSprite;
 using window::Image;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 Ref<ParticleSprite> particles() {
     return Ref<ParticleSprite>::adopt(new ParticleSprite(0, 0));

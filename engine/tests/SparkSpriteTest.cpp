@@ -13,13 +13,9 @@ using sprite::Spark;
 using sprite::SparkSprite;
 using window::Image;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 int liveSparks(const SparkSprite& s) {
     int n = 0;

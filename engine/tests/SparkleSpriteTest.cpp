@@ -9,13 +9,9 @@
 using effecttest::ScriptedRandom;
 using lang::Ref;
 
-namespace {
+using effecttest::tick;
 
-void tick(sprite::Sprite& s) {
-    util::RectangleNM changed;
-    util::Region region;
-    s.nextFrame(0, changed, region);
-}
+namespace {
 
 TEST(SparkleSprite, TwinklesOutThenHides) {
     // Fade-out over 20 + trunc(20 * 0.5) = 30 frames.
