@@ -104,4 +104,12 @@ Colour mix(const Colour& from, const Colour& to, double t) {
             from.a + (to.a - from.a) * t};
 }
 
+void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
+                 std::initializer_list<std::pair<double, Colour>> stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
 }  // namespace artkit

@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace artkit {
 
@@ -34,5 +36,12 @@ struct Colour {
 };
 
 Colour mix(const Colour& from, const Colour& to, double t);
+
+inline const Colour kWhite{1, 1, 1, 1};
+inline const Colour kBlack{0, 0, 0, 1};
+
+// Makes a linear gradient through the stops (offset, colour) the source of cr.
+void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
+                 std::initializer_list<std::pair<double, Colour>> stops);
 
 }  // namespace artkit

@@ -13,6 +13,9 @@
 namespace contentgen {
 
 using artkit::Colour;
+using artkit::kBlack;
+using artkit::kWhite;
+using artkit::linearStops;
 
 namespace {
 
@@ -30,17 +33,6 @@ constexpr int kBonus = 24;  // 24 to 27 shimmer into 28
 constexpr int kLastLine = 28;
 constexpr int kPuzzleHint = 53;
 constexpr int kLastHighlighted = 23;
-
-const Colour kWhite{1, 1, 1, 1};
-const Colour kBlack{0, 0, 0, 1};
-
-void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 void radialStops(cairo_t* cr, double fx, double fy, double cx, double cy, double radius,
                  std::initializer_list<std::pair<double, Colour>> stops) {

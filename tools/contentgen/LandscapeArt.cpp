@@ -17,19 +17,11 @@
 namespace contentgen {
 
 using artkit::Colour;
+using artkit::kBlack;
+using artkit::kWhite;
+using artkit::linearStops;
 
 namespace {
-
-const Colour kWhite{1, 1, 1, 1};
-const Colour kBlack{0, 0, 0, 1};
-
-void linearStops(cairo_t* cr, double x0, double y0, double x1, double y1,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 void radialStops(cairo_t* cr, double cx, double cy, double radius,
                  std::initializer_list<std::pair<double, Colour>> stops) {
