@@ -18,6 +18,7 @@
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/soundkit/WavFile.h"
+#include "tools/soundkit/tests/VorbisDecode.h"
 
 namespace fs = std::filesystem;
 using namespace contentgen;
@@ -32,35 +33,7 @@ std::vector<uint8_t> readBytes(const fs::path& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source) {
-    auto* m = static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, m->bytes->size() - m->at);
-    std::memcpy(out, m->bytes->data() + m->at, n);
-    m->at += n;
-    return n / size;
-}
-
-// The decoded samples of an Ogg Vorbis stream, interleaved; empty when it does not decode.
-std::vector<float> decodeVorbis(const std::vector<uint8_t>& bytes, int& channels) {
-    MemoryFile file{&bytes};
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&file, &vf, nullptr, 0, ov_callbacks{readMemory, nullptr, nullptr, nullptr}) != 0)
-        return {};
-    channels = vf.vi->channels;
-    std::vector<float> out;
-    float** pcm;
-    int section;
-    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;)
-        for (long i = 0; i < n; ++i)
-            for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
-    ov_clear(&vf);
-    return out;
-}
+using soundkit::test::decodeVorbis;
 
 // The biggest jump between neighbouring frames of one channel inside the sound, and the jump from its
 // last frame back to its first, which is what a loop plays.
@@ -190,8 +163,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                 EXPECT_TRUE(numbers.insert(std::stoi(line.details.at("number"))).second);
             }
         } else if (line.kind == "stream") {
-            int channels = 0;
-            const std::vector<float> samples = decodeVorbis(bytes, channels);
+            int channels = 0, rate = 0;
+            const std::vector<float> samples = decodeVorbis(bytes, channels, rate);
             ASSERT_EQ(channels, 2);
             const double seconds = double(samples.size()) / 2 / kMusicRate;
             EXPECT_NEAR(seconds, std::stod(line.details.at("seconds")), 0.6);

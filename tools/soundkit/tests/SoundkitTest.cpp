@@ -9,42 +9,13 @@
 #include "tools/soundkit/VorbisFile.h"
 #include "tools/soundkit/WavFile.h"
 #include "tools/soundkit/XmModule.h"
+#include "tools/soundkit/tests/VorbisDecode.h"
 
 using namespace soundkit;
 
 namespace {
 
-// Decodes a whole Ogg Vorbis stream held in memory.
-struct MemoryFile {
-    const std::vector<uint8_t>* bytes;
-    size_t at = 0;
-};
-
-size_t readMemory(void* out, size_t size, size_t count, void* source) {
-    auto* m = static_cast<MemoryFile*>(source);
-    const size_t n = std::min(size * count, m->bytes->size() - m->at);
-    std::memcpy(out, m->bytes->data() + m->at, n);
-    m->at += n;
-    return n / size;
-}
-
-std::vector<float> decodeVorbis(const std::vector<uint8_t>& bytes, int& channels, int& rate) {
-    MemoryFile file{&bytes};
-    OggVorbis_File vf;
-    ov_callbacks callbacks{readMemory, nullptr, nullptr, nullptr};
-    EXPECT_EQ(ov_open_callbacks(&file, &vf, nullptr, 0, callbacks), 0);
-    channels = vf.vi->channels;
-    rate = int(vf.vi->rate);
-    std::vector<float> out;
-    float** pcm;
-    int section;
-    long n;
-    while ((n = ov_read_float(&vf, &pcm, 4096, &section)) > 0)
-        for (long i = 0; i < n; ++i)
-            for (int c = 0; c < channels; ++c) out.push_back(pcm[c][i]);
-    ov_clear(&vf);
-    return out;
-}
+using soundkit::test::decodeVorbis;
 
 }  // namespace
 
