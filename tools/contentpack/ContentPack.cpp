@@ -28,20 +28,29 @@ std::string readText(const fs::path& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The .txt files of a folder in name order; a missing folder has none.
+std::vector<fs::path> textFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 std::vector<ContainerEntry> gatherContent(const fs::path& content, const fs::path& generated) {
     std::vector<ContainerEntry> items;
 
-    std::vector<fs::path> dataFiles;
-    for (const fs::directory_entry& entry : fs::directory_iterator(content / "data"))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") dataFiles.push_back(entry.path());
-    std::sort(dataFiles.begin(), dataFiles.end());
-    for (const fs::path& file : dataFiles) items.push_back({file.stem().string(), TextItem(readText(file))});
+    for (const fs::path& file : textFilesIn(content / "data"))
+        items.push_back({file.stem().string(), TextItem(readText(file))});
 
-    const fs::path stringFile = content / "strings.txt";
-    for (const StringEntry& entry : parseStringTable(readText(stringFile), stringFile.string()))
-        items.push_back({entry.key, TextItem(entry.text)});
+    const std::vector<fs::path> stringFiles = textFilesIn(content / "strings");
+    if (stringFiles.empty()) throw std::runtime_error("no string table in " + (content / "strings").string());
+    for (const fs::path& file : stringFiles)
+        for (const StringEntry& entry : parseStringTable(readText(file), file.string()))
+            items.push_back({entry.key, TextItem(entry.text)});
 
     const fs::path manifestFile = generated / "manifest.txt";
     for (const ManifestEntry& entry : parseManifest(readText(manifestFile), manifestFile.string()))

@@ -86,7 +86,8 @@ TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
     tree.write("content/data/datafile.txt", "<sounds>\n+sfx\n<end>\n");
     tree.write("content/data/menu.txt", "<sprites>\r\n<end>\r\n");
     tree.write("content/data/notes.md", "not a data file");
-    tree.write("content/strings.txt", "IDS_GAMETITLE = Tumbelo IV\nTWO = one\\ntwo\n");
+    tree.write("content/strings/title.txt", "IDS_GAMETITLE = Tumbelo IV\n");
+    tree.write("content/strings/more.txt", "TWO = one\\ntwo\n");
     tree.write("out/manifest.txt",
                "; generated\nimage logo logo.png size=1x1\nsample sfx sfx.wav number=0\n");
     tree.write("out/logo.png", std::string("\x89PNG\r\n\x1a\n\0\x01", 10));
@@ -99,7 +100,7 @@ TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
         byName[item.name] = textOf(item.bytes);
         order.push_back(item.name);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"datafile", "menu", "IDS_GAMETITLE", "TWO", "logo", "sfx"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"datafile", "menu", "TWO", "IDS_GAMETITLE", "logo", "sfx"}));
     EXPECT_EQ(byName["datafile"], std::string("<sounds>\r\n+sfx\r\n<end>\r\n\0", 24));
     EXPECT_EQ(byName["menu"], std::string("<sprites>\r\n<end>\r\n\0", 19)) << "CR LF stays as it is";
     EXPECT_EQ(byName["IDS_GAMETITLE"], std::string("Tumbelo IV\0", 11));
@@ -113,7 +114,7 @@ TEST(ContentPack, aMissingAssetOrStringTableStopsThePacking) {
     tree.write("content/data/datafile.txt", "<end>\n");
     tree.write("out/manifest.txt", "image logo logo.png\n");
     EXPECT_THROW(gatherContent(tree.root / "content", tree.root / "out"), std::runtime_error);
-    tree.write("content/strings.txt", "A = b\n");
+    tree.write("content/strings/game.txt", "A = b\n");
     try {
         gatherContent(tree.root / "content", tree.root / "out");
         ADD_FAILURE() << "packed without logo.png";

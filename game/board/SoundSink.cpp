@@ -1,0 +1,3 @@
+#include "game/board/SoundSink.h"
+
+SoundSink::~SoundSink() = default;

@@ -1,0 +1,3 @@
+#include "game/canvas/CanvasClasses.h"
+
+void linkCanvasClasses() {}

@@ -1,0 +1,3 @@
+#include "game/frontend/FrontEndClasses.h"
+
+void linkFrontEndClasses() {}

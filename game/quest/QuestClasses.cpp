@@ -1,0 +1,3 @@
+#include "game/quest/QuestClasses.h"
+
+void linkQuestClasses() {}
