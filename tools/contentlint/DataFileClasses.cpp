@@ -6,6 +6,9 @@
 #include "engine/FancyContainer.h"
 #include "engine/RectButtonSprite.h"
 #include "engine/Sprite.h"
+#include "game/canvas/CanvasClasses.h"
+#include "game/frontend/FrontEndClasses.h"
+#include "game/quest/QuestClasses.h"
 
 namespace contentlint {
 
@@ -16,6 +19,9 @@ void linkDataFileClasses() {
     sprite::RectButtonSprite::forceInclude();
     sprite::FancyContainer::forceInclude();
     sprite::DialogSprite::forceInclude();
+    linkCanvasClasses();
+    linkQuestClasses();
+    linkFrontEndClasses();
 }
 
 }  // namespace contentlint

@@ -1,7 +1,8 @@
 #pragma once
 // The classes a data file may name, linked into the lint so that the class registry knows them: a
-// class's record is in the program only when something calls into its object file. Each folder that
-// adds a class a data file names adds its forceInclude here.
+// class's record is in the program only when something calls into its object file. Each engine class
+// a data file may name has its forceInclude here; the game's classes are linked by their libraries'
+// link functions (game/*/...Classes.h).
 
 namespace contentlint {
 
