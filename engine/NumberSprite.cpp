@@ -165,10 +165,15 @@ void NumberSprite::copy(NumberSprite& target) {
     target.time_ = time_;
 }
 
-void NumberSprite::drawCell(window::Graphics& g, int64_t left, int64_t width, int64_t srcLeft) {
+int NumberSprite::glyphTop(int) {
+    return y_;
+}
+
+void NumberSprite::drawCell(window::Graphics& g, int glyph, int64_t left, int64_t width, int64_t srcLeft) {
+    const int top = glyphTop(glyph);
     lang::Ref<window::Graphics> cell = lang::Ref<window::Graphics>::adopt(g.create());
-    cell->clipRect(toCoordinate(left), y_, toCoordinate(width), height_);
-    cell->drawImage(*image_, toCoordinate(srcLeft), y_);
+    cell->clipRect(toCoordinate(left), top, toCoordinate(width), height_);
+    cell->drawImage(*image_, toCoordinate(srcLeft), top);
     cell->dispose();
 }
 
@@ -200,6 +205,7 @@ void NumberSprite::drawSprite(window::Graphics& g) {
         c = 3;
     }
     window::FancyHelper* helper = fancy_ ? out.getFancyHelper() : nullptr;
+    int glyph = 0;
     if (helper) {
         image_->setHasAlpha(true);
         helper->setParameters(*fancy_);
@@ -208,38 +214,38 @@ void NumberSprite::drawSprite(window::Graphics& g) {
         const int64_t digit = v % 10;
         v /= 10;
         right -= cw;
-        drawCell(out, right, cw, right - cw * (digitsOnly_ ? digit : kFirstDigitCell + digit));
+        drawCell(out, glyph++, right, cw, right - cw * (digitsOnly_ ? digit : kFirstDigitCell + digit));
         right += spacing_;
         ++c;
         if (time_) {
             if (c % 2 == 0) {
                 if (v <= 0 && c >= minimumDigits_) break;
                 right -= cw;
-                drawCell(out, right, cw, right - cw * kColonCell);
+                drawCell(out, glyph++, right, cw, right - cw * kColonCell);
                 right += spacing_;
             }
         } else if (money_ && c == 2) {
             right -= cw / 2;
-            drawCell(out, right, cw / 2, right - cw * s_nPeriodPos);
+            drawCell(out, glyph++, right, cw / 2, right - cw * s_nPeriodPos);
             right += (spacing_ + 1) / 2;
             c = 3;
         } else if (c % 3 == 0) {
             if (v == 0 && c >= minimumDigits_) break;
             if (!digitsOnly_) {
                 right -= (cw + 1) / 2;
-                if (s_nCommaPos >= 0) drawCell(out, right, cw / 2, right - cw * s_nCommaPos);
+                if (s_nCommaPos >= 0) drawCell(out, glyph++, right, cw / 2, right - cw * s_nCommaPos);
                 right += (spacing_ + 1) / 2 + (cw % 2 != 0 ? 1 : 0);
             }
         }
     } while (v > 0 || (money_ && c <= 2 && number_ > 0) || c < minimumDigits_);
     if (money_) {
         right -= cw;
-        drawCell(out, right, cw, right - cw * kCurrencyCell);
+        drawCell(out, glyph++, right, cw, right - cw * kCurrencyCell);
         right += spacing_;
     }
     if (number_ < 0 && !digitsOnly_) {
         right -= cw;
-        drawCell(out, right, cw, right - cw * kMinusCell);
+        drawCell(out, glyph++, right, cw, right - cw * kMinusCell);
     }
     if (helper) helper->resetParameters();
     if (clipped) clipped->dispose();

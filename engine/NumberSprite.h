@@ -66,6 +66,10 @@ public:
     const char* classname() const override { return "NumberSprite"; }
 
 protected:
+    // The top of glyph k, counted from 0 at the rightmost glyph drawn (separators and signs included);
+    // the sprite's y here.
+    virtual int glyphTop(int glyph);
+
     int number_ = 0;
     int halfCells_ = 0;
     int minimumDigits_ = 0;
@@ -77,8 +81,8 @@ protected:
 
 private:
     static void readSeparators();
-    // Draws the strip with its left edge at srcLeft, clipped to the cell at (left, y) of that width.
-    void drawCell(window::Graphics& g, int64_t left, int64_t width, int64_t srcLeft);
+    // Draws the strip with its left edge at srcLeft, clipped to glyph's cell at left of that width.
+    void drawCell(window::Graphics& g, int glyph, int64_t left, int64_t width, int64_t srcLeft);
 };
 
 }  // namespace sprite

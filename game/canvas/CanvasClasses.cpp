@@ -1,3 +1,15 @@
 #include "game/canvas/CanvasClasses.h"
 
-void linkCanvasClasses() {}
+#include "game/canvas/BlockPopSprite.h"
+#include "game/canvas/BlockSprite.h"
+#include "game/canvas/BlurContainer.h"
+#include "game/canvas/BombDialog.h"
+#include "game/canvas/FloatingNumberSprite.h"
+
+void linkCanvasClasses() {
+    BlockSprite::forceInclude();
+    BlockPopSprite::forceInclude();
+    FloatingNumberSprite::forceInclude();
+    BombDialog::forceInclude();
+    BlurContainer::forceInclude();
+}

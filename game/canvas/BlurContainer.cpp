@@ -1,0 +1,3 @@
+#include "game/canvas/BlurContainer.h"
+
+QW_DEFINE_CLASS(BlurContainer)
