@@ -98,6 +98,12 @@ void NumberSprite::setNumber(int n) {
     addToBounding();
 }
 
+void NumberSprite::setSpacing(int spacing) {
+    addToBounding();
+    spacing_ = std::clamp(spacing, -kCoordinateLimit, kCoordinateLimit);
+    addToBounding();
+}
+
 int NumberSprite::getNumber() const {
     if (!time_) return number_;
     return number_ / 10000 * 3600 + number_ / 100 % 100 * 60 + number_ % 100;

@@ -55,6 +55,8 @@ public:
     int getAlignment() const { return alignment_; }
     void setAlignment(int alignment) { alignment_ = alignment; }
     int getSpacing() const { return spacing_; }
+    // Pixels by which neighbouring glyphs overlap; the width follows.
+    void setSpacing(int spacing);
     int getMinimumDigits() const { return minimumDigits_; }
     bool isMoney() const { return money_; }
     bool isDigitsOnly() const { return digitsOnly_; }

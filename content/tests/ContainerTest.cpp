@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
@@ -18,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -109,7 +111,7 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
-    EXPECT_EQ(loader->getObjects()->size(), 1);
+    EXPECT_GT(loader->getObjects()->size(), 50);
     EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
 }
 
@@ -123,12 +125,21 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
+    // Pictures the code loads by item name when a screen needs them.
+    std::set<std::string> loadedByName;
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image" && bound.name[0] == '+') loadedByName.insert(bound.name.substr(1));
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
         SCOPED_TRACE(asset.item);
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
-        if (asset.kind == "image") {
+        if (asset.kind == "image" && loadedByName.count(asset.item) &&
+            !loader->getImage(asset.item.c_str())) {
+            continue;
+        } else if (asset.kind == "image") {
             // Declared in <images> under its item name, so that every screen shares one decoded copy.
             window::Image* image = loader->getImage(asset.item.c_str());
             ASSERT_NE(image, nullptr);

@@ -19,6 +19,8 @@ void BombDialog::setData(sprite::DataLoader& loader) {
                                     h + kFuseMargin + kFuseFall);
     fuse_->setEmitter(x + w / 2, y + h / 2, kFuseSpeed);
     add(fuse_);
+    // A dialog the data shows is shown like any other: with the bomb out.
+    showAnimation(false);
 }
 
 void BombDialog::showAnimation(bool on) {

@@ -1,25 +1,52 @@
 #include "game/canvas/Tumbelo4Canvas.h"
 
 #include "corelib/lang/Lock.h"
+#include "engine/AnimateSprite.h"
+#include "engine/EngineClasses.h"
+#include "game/canvas/BlockSprite.h"
+#include "game/canvas/CanvasClasses.h"
 #include "game/canvas/UserData.h"
-
-namespace {
-
-constexpr int kGameFrameInterval = 36;
-
-}  // namespace
+#include "game/frontend/FrontEndClasses.h"
+#include "game/quest/Challenge.h"
+#include "game/quest/QuestClasses.h"
+#include "toolkit/AudioClip.h"
 
 Tumbelo4Canvas* Tumbelo4Canvas::g_CanvasInstance = nullptr;
 
 Tumbelo4Canvas::Tumbelo4Canvas() {
-    frameInterval = kGameFrameInterval;
+    frameInterval = kFrameInterval;
     g_CanvasInstance = this;
 }
 
 Tumbelo4Canvas::~Tumbelo4Canvas() {
     if (g_CanvasInstance == this) g_CanvasInstance = nullptr;
-    delete userData_;
+    // The threads reach the fields: they end first.
+    destroy();
+    delete userData;
+    lang::releaseAndClear(challenge);
+    lang::releaseAndClear(bombOverlay);
+    lang::releaseAndClear(placeablePowerupSprite);
+    lang::releaseAndClear(parlorPuzzleList);
+    for (window::AudioClip*& clip : musicClips) lang::releaseAndClear(clip);
 }
+
+bool Tumbelo4Canvas::initGame() {
+    sprite::linkEngineClasses();
+    linkCanvasClasses();
+    linkQuestClasses();
+    linkFrontEndClasses();
+    return true;
+}
+
+void Tumbelo4Canvas::pause() {
+    pauseRequest = true;
+}
+
+void Tumbelo4Canvas::hide(const char* name) {
+    if (sprite::SpriteBase* s = getSpriteBase(name)) s->show(false);
+}
+
+// ---- Sound
 
 void Tumbelo4Canvas::playAudio(int n) {
     sounds_->play(n);
@@ -37,11 +64,6 @@ void Tumbelo4Canvas::setSoundSink(SoundSink* sink) {
     sounds_ = sink ? sink : &canvasSounds_;
 }
 
-lang::String Tumbelo4Canvas::getProfileName() {
-    lang::Lock lock(*this, true);
-    return profileName_;
-}
-
 void Tumbelo4Canvas::CanvasSounds::play(int n) {
     canvas_.playSound(n);
 }
@@ -52,4 +74,30 @@ void Tumbelo4Canvas::CanvasSounds::loop(int n) {
 
 void Tumbelo4Canvas::CanvasSounds::stop(int n) {
     canvas_.stopSound(n);
+}
+
+// ---- Profile
+
+lang::String Tumbelo4Canvas::getProfileName() {
+    lang::Lock lock(*this, true);
+    return profileName_;
+}
+
+void Tumbelo4Canvas::setProfileName(const lang::String& name) {
+    lang::Lock lock(*this, true);
+    profileName_ = name;
+}
+
+void Tumbelo4Canvas::initializeUserData() {
+    lang::Lock lock(*this, true);
+    delete userData;
+    userData = new UserData;
+    userData->areaRecords[0].unlocked = 1;
+    userData->itemCounts[ITEM_CLASSIC_UNLOCK] = 1;
+}
+
+void Tumbelo4Canvas::CleanUpForExit() {
+    lang::Lock lock(*this, true);
+    // A quit while the data still loads finds nothing bound, and nothing to save.
+    if (!isLoaded() || !userData) return;
 }

@@ -3,24 +3,75 @@
 // the bindings to every named sprite of the data file, and its dispatcher receives every action
 // string of the game. The quest and front-end screens reach it through g_CanvasInstance.
 //
+// Life cycle: made by the frame on the main thread, touching nothing; setData binds the loaded data
+// on the loader thread before the render and input threads start, then enters the start menu; the
+// frame's destroy stops the threads before the canvas goes.
+//
 // Its monitor guards the game fields: the frame tick (render thread), the dispatcher and the board
-// press (input thread) hold it.
+// press (input thread) hold it. Its methods are spread over source files by concern
+// (Tumbelo4Canvas*.cpp); the fields below are grouped the same way.
+
+#include <atomic>
+#include <string>
+#include <vector>
 
 #include "corelib/lang/String.h"
+#include "corelib/util/Random.h"
+#include "corelib/util/Vector.h"
 #include "engine/GameCanvas2.h"
 #include "game/board/SoundSink.h"
+#include "game/canvas/BoardMirror.h"
 
+class BlockSprite;
+class BlurContainer;
+class Challenge;
+class Map;
+class PopUpDialog;
 struct UserData;
+
+namespace sprite {
+class AnimateSprite;
+class DialogSprite;
+class NumberSprite;
+class ParticleSprite;
+}  // namespace sprite
 
 class Tumbelo4Canvas : public sprite::GameCanvas2 {
 public:
+    static constexpr int kFrameInterval = 36;
+    static constexpr int kFloatingNumbers = 5;
+    static constexpr int kStackPlaces = 10;
+    static constexpr int kTraySlots = 12;
+    static constexpr int kFireworks = 50;
+    static constexpr int kSpecialOdds = 7;
+    static constexpr int kCoinWinSparkles = 3;
+    static constexpr int kOutlineKinds = 3;  // lower-left intersections, right edges, top edges
+    // The board frame's place whenever a screen is entered.
+    static constexpr int kBoardHomeX = 187;
+    static constexpr int kBoardHomeY = 20;
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+
     // Frame interval 36 ms; stores itself in g_CanvasInstance. Touches no sprite, option or file.
     Tumbelo4Canvas();
-    // Clears g_CanvasInstance when it is this canvas.
+    // Clears g_CanvasInstance when it is this canvas; lets go of everything setData bound.
     ~Tumbelo4Canvas() override;
 
     // The one canvas, for code that holds no reference to it; no reference of its own.
     static Tumbelo4Canvas* g_CanvasInstance;
+
+    // ---- The canvas as the engine sees it (Tumbelo4Canvas.cpp)
+
+    // Keeps every class the data file may name linked; true.
+    bool initGame() override;
+    // Asks for a pause at the next tick; nothing else.
+    void pause() override;
+    // Loader thread, once, before the threads start (Tumbelo4CanvasData.cpp): checks every bound name
+    // first and throws a lang::Exception naming all missing ones, touching nothing; then binds the
+    // data and enters the start menu.
+    void setData(sprite::DataLoader* loader) override;
+
+    // ---- Sound
 
     // Sound numbers, played through the sound sink (the canvas's own sounds unless a test set one).
     void playAudio(int n);
@@ -29,15 +80,218 @@ public:
     // Null gives the sounds back to the canvas.
     void setSoundSink(SoundSink* sink);
 
+    // ---- Profile
+
     // A copy taken under the canvas monitor, for the other threads.
     lang::String getProfileName();
+    // Under the canvas monitor.
+    void setProfileName(const lang::String& name);
     // The current profile's record; null before the data is bound.
-    UserData* getUserData() const { return userData_; }
+    UserData* getUserData() const { return userData; }
+    // A fresh record with the defaults of a profile that has played nothing, area 1 open and the
+    // classic mode unlocked; holders of the old record must be given the new one.
+    void initializeUserData();
+    // Quitting: under the canvas monitor, and only once the data is bound (a quit during loading
+    // touches nothing the loader has not built).
+    void CleanUpForExit();
+
+    // ---- Screens (Tumbelo4CanvasScreens.cpp)
+
+    // Enters a front-end screen (1 start menu) and stores the game state; other values are only
+    // stored.
+    void switchState(int state);
+
+    // ---- What the start-up check found missing, for the frame's message; empty when nothing was.
+    const std::string& getStartupProblem() const { return startupProblem_; }
 
     bool typeof(const char* name) const override {
         return nameIs(name, "Tumbelo4Canvas") || GameCanvas2::typeof(name);
     }
     const char* classname() const override { return "Tumbelo4Canvas"; }
+
+    // ---- Profile and quest
+
+    UserData* userData = nullptr;  // owned
+    // The area map screen, made by setData; held.
+    Map* areaMap = nullptr;
+    // The current area as "1" to "10"; empty outside the area maps.
+    lang::String areaName;
+    // The canvas's own pop-up ("mapbigpopupdlg").
+    PopUpDialog* popUp = nullptr;
+    // The quest node being played; held.
+    Challenge* challenge = nullptr;
+    // Its number within the area, from 0; -1 for none.
+    int challengeNumber = -1;
+    // Set on the world map, cleared in the game parlor: a game is a quest challenge while set.
+    bool questFlag = true;
+    // Trophy ids won in the current game, waiting to be shown.
+    util::TVector<int> trophiesWon{10};
+    // The rewards screen's entries (TrophyReward) and the title and count copies it shows.
+    util::Vector rewardList{10};
+    util::Vector rewardSprites{10};
+    int rewardsLeft = 0;
+
+    // ---- Screens
+
+    sprite::DialogSprite* startMenu = nullptr;
+    Map* worldMap = nullptr;
+    sprite::DialogSprite* gameParlor = nullptr;
+    // Set when a free-play game is quit or the replay declined: the score prompts then lead to the
+    // game parlor. Cleared by every switchState.
+    bool leaveToParlor = false;
+
+    // ---- Options read at binding
+
+    int difficulty = 0;
+    bool showLinkOption = false;
+    bool highlightOption = false;
+    bool effectsOption = false;
+
+    // ---- The board: geometry, grids and the sprites that mirror them (rows, columns, block size,
+    // column range, board edges, block, mark and kind grids, row slide directions and offsets, block
+    // and pop templates, block, slider-row and pop sprites)
+
+    BoardMirror board;
+    // The board's frame, "fancy": it holds the block and pop sprites and places the board.
+    BlurContainer* boardFrame = nullptr;
+    // The spark drawn over bombs, "BombOverlay"; held, out of the display list.
+    sprite::AnimateSprite* bombOverlay = nullptr;
+    // The outline of a highlighted group: [kind][column][row], row 0 at the bottom.
+    sprite::Sprite* outlineEdges[kOutlineKinds][BoardMirror::kMostColumns][BoardMirror::kMostRows] = {};
+    // The cell the outline walk is examining.
+    int outlineColumn = -1;
+    int outlineRow = -1;
+
+    // ---- The game and its level
+
+    int gameState = 0;
+    int score = 0;
+    int level = 0;
+    // Set to 1 by startGame; the level shown is level - first level + 1.
+    int firstLevel = 0;
+    int gameMode = 0;
+    int puzzleMoves = 0;
+    int linesLeft = 0;
+    int linesLeftAtSpeedUp = 0;
+    int startRows = 0;
+    int colours = 0;
+    util::Random random;
+    int boardSeed = 0;
+    int levelStartScore = 0;
+    // The power-up stack's codes when the level started; -1 for an empty place.
+    int stackAtLevelStart[kStackPlaces] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    int clockStart = 0;
+    int frameCountdown = 0;
+    int gameOverCountdown = 0;
+    int blockCountdown = 0;
+    int speed = 0;
+    int linesBetweenSpeedUps = 0;
+    int specialOdds[kSpecialOdds] = {};
+    int bonusFillRow = 0;
+    int bonusFillColumn = 0;
+    bool bonusRowEmpty = false;
+    bool bonusLevel = false;
+    int previewFill = 0;
+    int relapsePushesFromBottom = 0;
+    int relapsePushesFromTop = 0;
+    int linePattern = 0;
+    int blocksSinceSpecial = 0;
+    int generationCounters[2] = {};
+    int strategyPushCount = 0;
+    // Slider mode: the chance that a new row turns; grows while it does not.
+    double directionChangeChance = 0.5;
+    bool noMove = false;
+    bool rowsToSettle = false;
+    bool columnsToClose = false;
+    bool rowMoved = false;
+    // Board presses in this level, presses that removed nothing, quick removals, and the event time
+    // of the last removal.
+    int clicks = 0;
+    int misses = 0;
+    int quickClicks = 0;
+    int lastClickTime = 0;
+    // Trophy marks of the level: a special block or power-up used, a group of exactly three removed.
+    bool specialUsed = false;
+    bool exactlyThree = false;
+    int scoreStep = 0;
+    bool hourglassActive = false;
+    int hourglassTicks = 0;
+    int pushHeld = 0;
+    bool pushFromTop = false;
+    bool linePushed = false;
+    bool highlighting = false;
+    bool levelSkip = false;
+    bool boardShake = false;
+    int boardShakeCountdown = 0;
+
+    // ---- Pause, menus and keys
+
+    // Set by pause (on the main thread), honoured by the frame tick.
+    std::atomic<bool> pauseRequest{false};
+    int stateBeforePause = 0;
+    int menuReturnState = 0;
+    int pointerX = -1;
+    int pointerY = -1;
+    bool developerFlag = false;
+    // The last four keys typed and a terminating zero.
+    char lastKeys[5] = {};
+
+    // ---- Power-ups and the tray (each element held by the display list)
+
+    sprite::SpriteArray powerupStack;
+    sprite::SpriteArray tray;
+    // The code of the power-up that follows the pointer (-1 none) and its sprite, made from "iblocks".
+    int placeablePowerup = -1;
+    BlockSprite* placeablePowerupSprite = nullptr;
+
+    // ---- Puzzles
+
+    int parlorPuzzleCount = 0;
+    lang::IntArray parlorPuzzleCells;
+    util::Vector* parlorPuzzleList = nullptr;  // owned
+    lang::IntArray questPuzzleCells;
+    util::Vector hintSteps{10};
+    int puzzlePar = 0;
+    bool questPuzzleLoaded = false;
+    bool puzzleHintMode = false;
+    int puzzleHintStep = 0;
+    BlockSprite* hintTarget = nullptr;  // not owned
+    // Per puzzle click: a snapshot of each column of the block grid, and coins, lifetime coins and
+    // score before it.
+    util::Vector puzzleUndoGrids{10};
+    util::TVector<int> puzzleUndoValues{10};
+
+    // ---- Effects, banners and the console's coins
+
+    // Effect sprites that CleanUp takes out of the display list.
+    util::Vector effectList{10};
+    // The five floating bonus numbers, copies of "bonusnum", with a frame counter each.
+    sprite::SpriteArray floatingNumbers;
+    lang::IntArray floatingNumberAges;
+    int nextFloatingNumber = 0;
+    sprite::ParticleSprite* fireworks[kFireworks] = {};
+    int fireworksLeft = 0;
+    sprite::Sprite* flashlight = nullptr;
+    sprite::Sprite* playAreaOverlay = nullptr;
+    sprite::Sprite* levelCompleteBanner = nullptr;
+    sprite::AnimateSprite* coinWinAnimation = nullptr;
+    sprite::AnimateSprite* coinWinSparkles[kCoinWinSparkles] = {};
+    sprite::Sprite* consoleCoinDisplay = nullptr;
+    sprite::NumberSprite* consoleCoinNumber = nullptr;
+    sprite::NumberSprite* coinWinNumber = nullptr;
+    sprite::Sprite* consoleCoinSign = nullptr;
+    sprite::Sprite* coinWinSign = nullptr;
+    int coinWinStep = 0;
+    int coinWinTotal = 0;
+    bool coinCountUpDone = false;
+    bool trophyCountStarted = false;
+    sprite::Sprite* shopItemSprite = nullptr;
+
+    // ---- Music: two clips cross-faded by the screens, the item loaded in each and the one playing
+
+    window::AudioClip* musicClips[2] = {};  // held
+    lang::String musicNames[2];
+    int musicChannel = 0;
 
 protected:
     // Plays through the canvas's sound list.
@@ -52,9 +306,27 @@ protected:
         Tumbelo4Canvas& canvas_;
     };
 
+    // The sprite of that name when it is of class T; null otherwise.
+    template <class T>
+    T* bound(const char* name) {
+        return dynamic_cast<T*>(getSpriteBase(name));
+    }
+    // Hides the named sprite when the data has it.
+    void hide(const char* name);
+
     CanvasSounds canvasSounds_{*this};
     SoundSink* sounds_ = &canvasSounds_;
 
-    UserData* userData_ = nullptr;  // owned
+private:
+    // The binding's steps, in order (Tumbelo4CanvasData.cpp).
+    void bindStatusSprites();
+    void bindBoard(sprite::DataLoader& loader);
+    void bindFloatingNumbers();
+    void bindMusicAndVolumes();
+    void bindEffects();
+    void bindCoins();
+    void bindOutlines();
+
     lang::String profileName_;
+    std::string startupProblem_;
 };

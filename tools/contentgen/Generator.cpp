@@ -7,6 +7,7 @@
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ButtonArt.h"
+#include "tools/contentgen/ConsoleArt.h"
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
@@ -16,6 +17,7 @@
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/StartMenuArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -50,6 +52,9 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addButtonJobs(recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
+    addConsoleJobs(recipes.console, sink, jobs);
+    addFontJobs(recipes.console, sink, jobs);
+    addStartMenuJobs(recipes.console, sink, jobs);
     jobs.run(options.threads);
 
     sink.writeManifest();
@@ -68,8 +73,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
         sheets.add("review sheet " + group.first, [&options, &group] {
             std::string file = group.first;
             std::replace(file.begin(), file.end(), ' ', '-');
-            artkit::writePng(drawContactSheet(group.second, group.first), options.out / "review" / (file + ".png"),
-                             true);
+            artkit::writePng(drawContactSheet(group.second, group.first),
+                             options.out / "review" / (file + ".png"), true);
         });
     }
     sheets.run(options.threads);

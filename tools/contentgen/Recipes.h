@@ -14,6 +14,7 @@ struct Recipes {
     artkit::Recipe areas;      // content/art/areas.txt: area backgrounds, world map, backdrops
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
+    artkit::Recipe console;    // content/art/console.txt: the play console, banners, coins, start menu
 
     // `content` is the content/ folder of the source tree.
     static Recipes load(const std::filesystem::path& content);

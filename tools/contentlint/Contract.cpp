@@ -105,10 +105,12 @@ Contract Contract::fromSourceTree(const fs::path& root) {
 }
 
 void Contract::addBoundNames(std::string_view text, const std::string& fileName) {
-    for (const auto& [line, words] : wordLines(text)) {
+    for (auto [line, words] : wordLines(text)) {
         const std::string where = fileName + ":" + std::to_string(line);
-        if (words.size() != 2) {
-            problems_.push_back(where + ": not KIND NAME");
+        const bool pending = words[0] == "pending";
+        if (pending) words.erase(words.begin());
+        if (words.size() != 2 && !(words.size() == 3 && words[0] == "sprite")) {
+            problems_.push_back(where + ": not [pending] KIND NAME, or sprite NAME CLASS");
             continue;
         }
         const std::string& kind = words[0];
@@ -129,7 +131,7 @@ void Contract::addBoundNames(std::string_view text, const std::string& fileName)
             problems_.push_back(where + ": " + name + " is not a name of kind " + kind);
             continue;
         }
-        boundNames_.push_back({kind, name, where});
+        boundNames_.push_back({kind, name, where, words.size() == 3 ? words[2] : std::string(), pending});
     }
 }
 

@@ -12,6 +12,9 @@
 //   string KEY       a string item (a text item with its terminating NUL)
 //   sprite NAME      a sprite record of the main data file; PARENT/NAME is a record of the sub-file of
 //                    the record PARENT, and so on down
+//   sprite NAME CLASS  the same, of class CLASS or a class derived from it
+// A line that begins with "pending" names what a screen still being built will bind: its absence is
+// reported as pending, not as a problem.
 //
 // record-numbers.txt: how many numbers a sprite record of a class may carry, "CLASS COUNT...", where
 // COUNT is N, N-M or N+ (N or more); ';' starts a comment. Every class a data file names needs a line.
@@ -31,7 +34,9 @@ inline constexpr const char* kMainDataFile = "+datafile";
 struct BoundName {
     std::string kind;
     std::string name;
-    std::string where;  // file:line
+    std::string where;      // file:line
+    std::string className;  // sprites only; empty for any class
+    bool pending = false;
 };
 
 struct CountRange {

@@ -70,7 +70,8 @@ bool isMedia(const std::string& name, const Bytes& b) {
 struct FileSummary {
     std::set<std::string> images;
     int soundCount = 0;
-    std::set<std::string> records;
+    // Record name -> class name.
+    std::map<std::string, std::string> records;
     // The contents of each named record's sub-file.
     std::map<std::string, std::shared_ptr<const FileSummary>> children;
 };
@@ -91,6 +92,9 @@ public:
         while (names && names->hasMoreElements())
             items_.insert(static_cast<lang::String*>(names->nextElement())->c_str());
     }
+
+    // The pending names the container lacks, once run.
+    const std::vector<std::string>& pending() const { return pending_; }
 
     std::vector<std::string> run() {
         if (!container_) return problems_;
@@ -249,7 +253,7 @@ private:
         for (const SpriteRecord& record : file.records) {
             const std::string where = at(record.line) + (record.name.empty() ? ": an unnamed record"
                                                                              : ": the record " + record.name);
-            if (!record.name.empty()) summary->records.insert(record.name);
+            if (!record.name.empty()) summary->records[record.name] = record.className;
             for (const std::string& image : record.images) {
                 if (image.empty() || summary->images.count(image)) continue;
                 summary->images.insert(image);
@@ -303,11 +307,20 @@ private:
         return probe->typeof("FancyContainer");
     }
 
+    // Whether a record of recordClass makes an object of className or of a class derived from it.
+    static bool isOfClass(const std::string& recordClass, const std::string& className) {
+        lang::Class* type = lang::Class::forName(recordClass.c_str());
+        if (!type) return false;
+        lang::Ref<lang::Object> probe = lang::Ref<lang::Object>::adopt(type->newInstance());
+        return probe->typeof(className.c_str());
+    }
+
     void checkBound(const BoundName& bound) {
         const std::string& name = bound.name;
         const bool item = name[0] == '+';
         const auto missing = [&](const std::string& what) {
-            problems_.push_back(bound.where + ": " + bound.kind + " " + name + ": " + what);
+            (bound.pending ? pending_ : problems_)
+                .push_back(bound.where + ": " + bound.kind + " " + name + ": " + what);
         };
         const std::shared_ptr<const FileSummary> main =
             walked_.count(kMainDataFile) ? walked_.at(kMainDataFile) : std::make_shared<FileSummary>();
@@ -337,12 +350,17 @@ private:
                 const size_t slash = name.find('/', from);
                 const std::string part =
                     name.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
-                if (!file->records.count(part)) {
+                const auto record = file->records.find(part);
+                if (record == file->records.end()) {
                     missing("no sprite record " + part +
                             (from ? " in the sub-file of " + name.substr(0, from - 1) : ""));
                     break;
                 }
-                if (slash == std::string::npos) break;
+                if (slash == std::string::npos) {
+                    if (!bound.className.empty() && !isOfClass(record->second, bound.className))
+                        missing("a record of class " + record->second + ", not of " + bound.className);
+                    break;
+                }
                 const auto child = file->children.find(part);
                 if (child == file->children.end()) {
                     missing("the record " + part + " has no sub-file");
@@ -360,12 +378,17 @@ private:
     std::set<std::string> items_;
     std::map<std::string, std::shared_ptr<FileSummary>> walked_;
     std::vector<std::string> problems_;
+    std::vector<std::string> pending_;
 };
 
 }  // namespace
 
-std::vector<std::string> lintContainer(const std::string& containerPath, const Contract& contract) {
-    return Linter(containerPath, contract).run();
+std::vector<std::string> lintContainer(const std::string& containerPath, const Contract& contract,
+                                       std::vector<std::string>* pending) {
+    Linter linter(containerPath, contract);
+    std::vector<std::string> problems = linter.run();
+    if (pending) *pending = linter.pending();
+    return problems;
 }
 
 }  // namespace contentlint

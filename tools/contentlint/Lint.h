@@ -6,7 +6,7 @@
 //     fits; no sub-file names itself or a file that includes it; no name is or begins like a number
 //     (a digit, '-' or '.'); no <sounds> entry has 2 characters or fewer; every image, image pack,
 //     sound and sub-file they name exists, images and sounds as such;
-//   - every name of the contract exists, of its kind;
+//   - every name of the contract exists, of its kind (and a sprite of its class, when one is named);
 //   - no text item (any item that is neither an image nor a sound) has a line that ends in a bare LF;
 //   - every class of the record-numbers lists is registered.
 // Loose files (names without "+") are looked up in the container's folder, as the game does.
@@ -19,7 +19,9 @@
 namespace contentlint {
 
 // The problems, "WHERE: message" each, in a stable order; none means the container passes. A container
-// that cannot be opened is one problem.
-std::vector<std::string> lintContainer(const std::string& containerPath, const Contract& contract);
+// that cannot be opened is one problem. Pending names the container lacks go to pending, when given, in
+// the same form.
+std::vector<std::string> lintContainer(const std::string& containerPath, const Contract& contract,
+                                       std::vector<std::string>* pending = nullptr);
 
 }  // namespace contentlint

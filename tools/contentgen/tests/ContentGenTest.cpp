@@ -118,6 +118,41 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"idigitsPlain", 0, 0, 10, 1});
     for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
         images.push_back({button, 0, 0, 3, 1});
+    // The play console of every area and the parlor, cut around the 408 x 544 board at 187, 20.
+    for (int area = 1; area <= 11; ++area) {
+        const std::string n = std::to_string(area);
+        images.push_back({"iConsoleTop" + n, 408, 20, 1, 1});
+        images.push_back({"iConsoleBottom" + n, 408, 36, 1, 1});
+        images.push_back({"iConsoleLeft" + n, 187, 600, 1, 1});
+        images.push_back({"iConsoleRight" + n, 205, 600, 1, 1});
+    }
+    for (const char* plate : {"iConsoleScore", "iConsoleLinesLeft", "iConsoleLines", "iConsoleBlocks",
+                              "iConsoleSeconds", "iConsoleLevel"})
+        images.push_back({plate, 160, 76, 1, 1});
+    for (const char* banner : {"iBannerLevelComplete", "iBannerTimeUp", "iBannerBonus", "iBannerGameOver",
+                               "iBannerAllGone", "iBannerPaused"})
+        images.push_back({banner, 404, 124, 1, 1});
+    images.insert(images.end(), {{"iBoardBack", 408, 544, 1, 1},
+                                 {"iConsoleFrame", 420, 556, 1, 1},
+                                 {"iConsoleTrophyHolder", 176, 112, 1, 1},
+                                 {"iConsoleTrophyHolderBevel", 176, 112, 1, 1},
+                                 {"iConsoleTrophyHolderPulse", 176 * 8, 112, 8, 1},
+                                 {"iConsoleBombHolder", 176, 232, 1, 1},
+                                 {"iConsoleModeTitles", 404, 64 * 9, 1, 9},
+                                 {"iPlayAreaOverlay", 442, 578, 1, 1},
+                                 {"iFlashlight", 200, 200, 1, 1},
+                                 {"iFlashlightLarge", 300, 300, 1, 1},
+                                 {"iHintIntersectLL", 12, 12, 1, 1},
+                                 {"iHintRightEdge", 12, 22, 1, 1},
+                                 {"iHintTopEdge", 22, 12, 1, 1},
+                                 {"iCoin", 30 * 8, 30, 8, 1},
+                                 {"iCoinSparkle", 40 * 6, 40, 6, 1},
+                                 {"iCoinX", 0, 0, 1, 1},
+                                 {"iPauseMeter", 0, 0, 1, 1},
+                                 {"iStartTitle", 0, 0, 1, 1},
+                                 {"iStartPanel", 480, 392, 1, 1},
+                                 {"iBomb", 0, 0, 1, 1},
+                                 {"idigitsBonus", 0, 0, 15, 1}});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);

@@ -21,7 +21,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const contentlint::Contract contract = contentlint::Contract::fromSourceTree(source);
-    const std::vector<std::string> problems = contentlint::lintContainer(container, contract);
+    std::vector<std::string> pending;
+    const std::vector<std::string> problems = contentlint::lintContainer(container, contract, &pending);
+    // Names of screens still being built: not yet in the content, and not a fault of it.
+    for (const std::string& name : pending) std::cout << "pending: " << name << "\n";
     for (const std::string& problem : problems) std::cerr << problem << "\n";
     if (!problems.empty()) {
         std::cerr << "contentlint: " << problems.size() << " problems in " << container << "\n";

@@ -1,0 +1,102 @@
+#include "game/canvas/BoundNames.h"
+
+#include <sstream>
+
+#include "corelib/lang/ResourceFile.h"
+#include "engine/DataLoader.h"
+#include "engine/DialogSprite.h"
+#include "engine/GameCanvas2.h"
+
+// The text of game/canvas/bound-names.txt, made by the build.
+extern const char* const kCanvasBoundNames;
+
+namespace {
+
+bool isNumber(const std::string& text) {
+    if (text.empty() || text.size() > 6) return false;
+    for (const char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool hasItem(const std::string& name) {
+    lang::ResourceFile* container = getResourceFile();
+    return container && container->hasResource(lang::String(name.c_str()));
+}
+
+// The sprite of a path "A/B/C": A in the canvas, each further part among its parent dialog's children.
+sprite::SpriteBase* spriteAt(sprite::GameCanvas2& canvas, const std::string& path, std::string& missingPart) {
+    sprite::SpriteBase* s = nullptr;
+    for (size_t from = 0;;) {
+        const size_t slash = path.find('/', from);
+        const std::string part =
+            path.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+        if (from == 0) {
+            s = canvas.getSpriteBase(part.c_str());
+        } else {
+            auto* dialog = dynamic_cast<sprite::DialogSprite*>(s);
+            s = dialog ? dialog->getSpriteBase(part.c_str()) : nullptr;
+        }
+        if (!s) {
+            missingPart = part;
+            return nullptr;
+        }
+        if (slash == std::string::npos) return s;
+        from = slash + 1;
+    }
+}
+
+}  // namespace
+
+BoundNames::BoundNames(std::string_view text) {
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line.substr(0, line.find(';')));
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty() || w[0] == "pending" || w.size() < 2 || w.size() > 3) continue;
+        entries_.push_back({w[0], w[1], w.size() == 3 ? w[2] : std::string()});
+    }
+}
+
+const BoundNames& BoundNames::canvasNames() {
+    static const BoundNames names(kCanvasBoundNames);
+    return names;
+}
+
+std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas,
+                                                 sprite::DataLoader& loader) const {
+    std::vector<std::string> missing;
+    for (const Entry& e : entries_) {
+        const std::string what = e.kind + " " + e.name;
+        const bool item = e.name.size() > 1 && e.name[0] == '+';
+        if (e.kind == "datafile") continue;
+        if (item) {
+            if (!hasItem(e.name.substr(1))) missing.push_back(what);
+        } else if (e.kind == "image") {
+            if (!loader.getImage(e.name.c_str())) missing.push_back(what);
+        } else if (e.kind == "sound" && isNumber(e.name)) {
+            if (std::stoi(e.name) >= canvas.sounds.length)
+                missing.push_back(what + " (the data file has " + std::to_string(canvas.sounds.length) +
+                                  " sounds)");
+        } else if (e.kind == "string") {
+            if (!hasItem(e.name)) missing.push_back(what);
+        } else if (e.kind == "sprite") {
+            std::string part;
+            sprite::SpriteBase* s = spriteAt(canvas, e.name, part);
+            if (!s) {
+                missing.push_back(part == e.name ? what : what + " (no " + part + ")");
+            } else if (!e.className.empty() && !s->typeof(e.className.c_str())) {
+                missing.push_back(what + " (a " + s->classname() + ", not a " + e.className + ")");
+            }
+        }
+    }
+    return missing;
+}
+
+std::string BoundNames::message(const std::vector<std::string>& missing) {
+    std::string text = "The game's data is incomplete. Missing: ";
+    for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+    return text + ".";
+}
