@@ -1,0 +1,81 @@
+// The game's frame in a window of SDL's offscreen driver over the real container: the loading
+// screen's minimum time, the start menu reached, deactivation, and quitting after and during loading.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "corelib/lang/ResourceFile.h"
+#include "engine/DialogSprite.h"
+#include "engine/User.h"
+#include "engine/tests/CanvasFixtures.h"
+#include "game/app/MyFrame.h"
+#include "game/canvas/Tumbelo4Canvas.h"
+#include "game/testing/CanvasHarness.h"
+
+namespace {
+
+class GameFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lang::Ref<lang::ResourceFile> container =
+            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(CanvasHarness::kContainer));
+        chainResourceFile(container.get());
+        frame = lang::Ref<MyFrame>::adopt(new MyFrame);
+        ASSERT_TRUE(frame->create(nullptr, util::RectangleNM(0, 0, MyFrame::kWidth, MyFrame::kHeight)));
+        canvas = static_cast<Tumbelo4Canvas*>(frame->getCanvas());
+        ASSERT_NE(canvas, nullptr);
+    }
+    void TearDown() override {
+        if (frame && !canvas->isStopped()) {
+            frame->quit();
+            pumpUntil([this] { return canvas->isStopped(); });
+        }
+        frame.reset();
+        closeResourceFiles();
+    }
+    // Runs the main loop, timers included, until done() holds; false after about 20 s.
+    static bool pumpUntil(const std::function<bool()>& done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            fixtures::pumpMainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    lang::Ref<MyFrame> frame;
+    Tumbelo4Canvas* canvas = nullptr;
+};
+
+TEST_F(GameFrame, TheLoadingScreenStaysUntilItsThirtiethTickThenTheStartMenuPlays) {
+    ASSERT_TRUE(pumpUntil([this] { return canvas->isStarted(); })) << "the canvas never started";
+    EXPECT_EQ(canvas->gameState, 1);
+    EXPECT_TRUE(canvas->startMenu->visible());
+    EXPECT_EQ(canvas->itemsLoaded.load(), canvas->itemsToLoad.load());
+    ASSERT_TRUE(pumpUntil([this] { return frame->loadingDone(); }));
+    EXPECT_GT(frame->ticks(), MyFrame::kLeastTicks) << "however fast the data loaded";
+    ASSERT_TRUE(pumpUntil([this] { return canvas->visible(); }));
+
+    frame->activate(1);
+    EXPECT_FALSE(canvas->pauseRequest);
+    frame->activate(0);
+    EXPECT_TRUE(canvas->pauseRequest) << "a deactivation asks for a pause";
+
+    frame->quit();
+    ASSERT_TRUE(pumpUntil([this] { return canvas->isStopped(); }));
+    EXPECT_EQ(frame->getUser()->getIntOption("NORMALEXIT", 0), 1);
+}
+
+TEST_F(GameFrame, AQuitWhileTheDataLoadsTouchesNothingUnbuilt) {
+    ASSERT_TRUE(pumpUntil([this] { return canvas->itemsLoaded.load() > 0; }));
+    frame->quit();
+    ASSERT_TRUE(pumpUntil([this] { return canvas->isStopped(); }));
+    EXPECT_FALSE(canvas->isStarted()) << "a stopped frame never starts its canvas";
+    EXPECT_EQ(frame->getUser()->getIntOption("NORMALEXIT", 0), 1);
+}
+
+}  // namespace
