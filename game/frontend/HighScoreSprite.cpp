@@ -55,13 +55,15 @@ void showSprite(sprite::SpriteBase* s, bool on) {
 
 }  // namespace
 
-// The canvas monitor, or the dialog's own when there is no canvas (a dialog made on its own).
+// The canvas monitor, or the dialog's own when there is no canvas (a dialog made on its own). No
+// reference is taken: the canvas outlives the dialogs of its display list.
 class HighScoreSprite::ViewLock {
 public:
     explicit ViewLock(HighScoreSprite& dialog)
         : lock_(Tumbelo4Canvas::g_CanvasInstance
                     ? static_cast<lang::Object&>(*Tumbelo4Canvas::g_CanvasInstance)
-                    : static_cast<lang::Object&>(dialog)) {}
+                    : static_cast<lang::Object&>(dialog),
+                true) {}
 
 private:
     lang::Lock lock_;
@@ -171,6 +173,14 @@ void HighScoreSprite::highscore(const lang::String& name, const lang::String& ke
 void HighScoreSprite::setMode(const lang::String& key) {
     ViewLock lock(*this);
     modeKey_ = key;
+    // Without the key's table at hand the global view would show an empty table as if it were the
+    // service's; the player asks for it with "bglobals".
+    if (global_ && !replyCache_.get(key)) {
+        global_ = false;
+        hideTexts();
+        enable(retry_, false);
+        showSprite(message_, false);
+    }
     update(true);
 }
 

@@ -74,7 +74,8 @@ public:
     // Enters a qualifying score in the local table, stores name as "MRUHSNAME", highlights the new
     // row, and shows the local table of key.
     void highscore(const lang::String& name, const lang::String& key, int level, int score);
-    // Shows key's table in the current view.
+    // Shows key's table in the current view; the global view only when the key's table is cached, the
+    // local view otherwise.
     void setMode(const lang::String& key);
     // Lays the rows out again; with populate, reads them again first.
     void update(bool populate);

@@ -112,6 +112,23 @@ TEST_F(ScoreService, fetchesEachModesTableInTheGlobalView) {
     EXPECT_TRUE(shown().empty());
 }
 
+// Opened again for a mode, the dialog keeps the global view when it has that mode's table, and shows
+// the local table rather than an empty global one when it has not.
+TEST_F(ScoreService, reopenedForAModeItKeepsTheGlobalViewOnlyWithThatModesTable) {
+    peer_.addEntry("M0", {"Ann", 9000, 7});
+    peer_.addEntry("M4", {"Them", 99, 9});
+    storeLocal("M4", {{"Me", 1, 42}});
+    dialog_->handleAction(lang::String("bglobals"));
+    dialog_->setMode("M0");
+    EXPECT_TRUE(dialog_->isGlobalView());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 7 9,000"}));
+    dialog_->setMode("M4");
+    EXPECT_FALSE(dialog_->isGlobalView());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Me 1 42"}));
+    EXPECT_EQ(message(), "");
+    EXPECT_EQ(peer_.requests().size(), 1u);
+}
+
 // The entry reaches the service with its level inside the check string, and the reply's table is
 // shown with the new entry highlighted; names stay what the player typed, both ways.
 TEST_F(ScoreService, aSubmissionIsStoredByTheServiceAndShownHighlighted) {
