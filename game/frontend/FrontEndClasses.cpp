@@ -1,3 +1,4 @@
 #include "game/frontend/FrontEndClasses.h"
 
-void linkFrontEndClasses() {}
+void linkFrontEndClasses() {
+}
