@@ -5,6 +5,7 @@
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/BombDialog.h"
 #include "game/canvas/FloatingNumberSprite.h"
+#include "game/canvas/PopUpDialog.h"
 
 void linkCanvasClasses() {
     BlockSprite::forceInclude();
@@ -12,4 +13,5 @@ void linkCanvasClasses() {
     FloatingNumberSprite::forceInclude();
     BombDialog::forceInclude();
     BlurContainer::forceInclude();
+    PopUpDialog::forceInclude();
 }

@@ -17,7 +17,9 @@
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/BoundNames.h"
 #include "game/canvas/FloatingNumberSprite.h"
+#include "game/canvas/PopUpDialog.h"
 #include "game/canvas/Tumbelo4Canvas.h"
+#include "game/frontend/HighScoreSprite.h"
 #include "toolkit/AudioClip.h"
 
 namespace {
@@ -105,7 +107,10 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     bindEffects();
     for (const char* name : kNodeTemplates) hide(name);
     hide("popupdlg");
-    hide("mapbigpopupdlg");
+    popUp = bound<PopUpDialog>("mapbigpopupdlg");
+    popUp->skinned = 1;
+    popUp->initialize(false);
+    popUp->show(false);
     bindCoins();
     for (const char* name : kMapTemplates) hide(name);
     bindOutlines();
@@ -159,6 +164,8 @@ void Tumbelo4Canvas::bindStatusSprites() {
           "consolebottom", "consoleright", "consoleleft", "consolemodetitles"})
         hide(name);
     bound<sprite::NewFontSprite>("challengename")->setKerning(-2);
+    // The dialogs that keep options and tables of their own get the store.
+    bound<HighScoreSprite>("hscores")->setUser(getUser());
 }
 
 void Tumbelo4Canvas::bindBoard(sprite::DataLoader& loader) {

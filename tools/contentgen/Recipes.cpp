@@ -11,6 +11,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
     r.console = artkit::Recipe::load(content / "art" / "console.txt");
+    r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
     return r;
 }
 

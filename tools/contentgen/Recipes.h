@@ -15,6 +15,8 @@ struct Recipes {
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
     artkit::Recipe console;    // content/art/console.txt: the play console, banners, coins, start menu
+    // content/art/highscores.txt: the high-score dialog
+    artkit::Recipe highscores;
 
     // `content` is the content/ folder of the source tree.
     static Recipes load(const std::filesystem::path& content);

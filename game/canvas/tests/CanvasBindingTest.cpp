@@ -17,6 +17,7 @@
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/BoundNames.h"
 #include "game/canvas/FloatingNumberSprite.h"
+#include "game/canvas/PopUpDialog.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
 #include "game/testing/CanvasHarness.h"
@@ -68,6 +69,14 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     ASSERT_NE(link, nullptr);
     EXPECT_NE(link->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
     EXPECT_EQ(Tumbelo4Canvas::g_CanvasInstance, &canvas());
+
+    // The canvas's own pop-up takes the area skins; both pop-ups start hidden.
+    ASSERT_NE(canvas().popUp, nullptr);
+    EXPECT_EQ(canvas().popUp, named("mapbigpopupdlg"));
+    EXPECT_EQ(canvas().popUp->skinned, 1);
+    EXPECT_FALSE(canvas().popUp->visible());
+    EXPECT_FALSE(named("popupdlg")->visible());
+    EXPECT_FALSE(named("hscores")->visible());
 }
 
 TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow) {

@@ -153,6 +153,13 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                  {"iStartPanel", 480, 392, 1, 1},
                                  {"iBomb", 0, 0, 1, 1},
                                  {"idigitsBonus", 0, 0, 15, 1}});
+    // The high-score dialog: its panel, the prompt's, the two titles, the seven modes, its button.
+    images.push_back({"iHsPanel", 600, 450, 1, 1});
+    images.push_back({"iHsPrompt", 380, 200, 1, 1});
+    images.push_back({"iHsTitlePersonal", 480, 52, 1, 1});
+    images.push_back({"iHsTitleGlobal", 480, 52, 1, 1});
+    images.push_back({"iHsModes", 240, 34 * 7, 1, 7});
+    images.push_back({"ibtnHsDone", 0, 0, 3, 1});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
