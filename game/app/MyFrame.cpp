@@ -132,6 +132,12 @@ void MyFrame::activate(unsigned char active) {
     LoaderFrame2::activate(active);
 }
 
+void MyFrame::destroy() {
+    LoaderFrame2::destroy();
+    if (timer_) window::RemoveEventLoopTimer(timer_);
+    timer_ = 0;
+}
+
 void MyFrame::quit() {
     if (Tumbelo4Canvas* canvas = gameCanvas()) canvas->CleanUpForExit();
     LoaderFrame2::quit();

@@ -41,6 +41,8 @@ public:
     void activate(unsigned char active) override;
     // The canvas saves, then the frame quits.
     void quit() override;
+    // Main thread: the loading timer goes too, and with it its hold on the frame.
+    void destroy() override;
 
     // One loading-timer tick: counts, asks for a repaint.
     void timerAction();

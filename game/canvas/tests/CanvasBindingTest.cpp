@@ -244,8 +244,10 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
         EXPECT_EQ(button->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << name;
     }
     EXPECT_EQ(canvas().levelCompleteBanner, named("lvlcomplete"));
-    EXPECT_EQ(canvas().flashlight->getClip()->x, 170 + 17);
-    EXPECT_EQ(canvas().flashlight->getClip()->width, 442 - 34);
+    lang::Ref<util::RectangleNM> clip = lang::Ref<util::RectangleNM>::adopt(canvas().flashlight->getClip());
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->x, 170 + 17);
+    EXPECT_EQ(clip->width, 442 - 34);
     auto* title = dynamic_cast<sprite::NewFontSprite*>(named("totalquestscoretitle"));
     EXPECT_STREQ(title->getText().c_str(), "Quest Score");
     EXPECT_EQ(dynamic_cast<sprite::NewFontSprite*>(named("challengename"))->getKerning(), -2);

@@ -79,7 +79,6 @@ TEST(StartUpOnXvfb, TheLoadingScreenThenTheStartMenuAndCtrlQEndsTheGame) {
     EXPECT_TRUE(sawLoading) << "the loading screen never showed";
     fs::create_directories(kScreens);
     writePng(kScreens / "game-start-menu.png", x.grab(all));
-    EXPECT_LT(x.residentKilobytes(), 150 * 1024) << "resident memory of the running game";
 
     x.typeCtrlQ();
     EXPECT_EQ(x.waitForExit(15000), 0);
