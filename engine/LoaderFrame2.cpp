@@ -183,8 +183,14 @@ void LoaderFrame2::quit() {
 
 void LoaderFrame2::destroy() {
     if (destroyed_.exchange(true)) return;
-    stop();
+    // The loader ends before the canvas stops: what it still builds (the canvas's tables, its
+    // sprites) is not touched meanwhile, and a stopped frame never starts the canvas.
+    {
+        std::lock_guard<std::mutex> lock(startMutex_);
+        stopped_ = true;
+    }
     joinLoader();
+    stop();
     if (canvas_) canvas_->destroy();
     environment_.stopSound();
     PostQuitMessage(0);
