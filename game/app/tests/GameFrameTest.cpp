@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "corelib/lang/ResourceFile.h"
 #include "engine/DialogSprite.h"
@@ -14,6 +17,7 @@
 #include "game/app/MyFrame.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/testing/CanvasHarness.h"
+#include "tools/container/ContainerWriter.h"
 
 namespace {
 
@@ -76,6 +80,35 @@ TEST_F(GameFrame, AQuitWhileTheDataLoadsTouchesNothingUnbuilt) {
     ASSERT_TRUE(pumpUntil([this] { return canvas->isStopped(); }));
     EXPECT_FALSE(canvas->isStarted()) << "a stopped frame never starts its canvas";
     EXPECT_EQ(frame->getUser()->getIntOption("NORMALEXIT", 0), 1);
+}
+
+// A data file that lacks what the canvas binds ends the start: one message, status 1.
+TEST(GameFrameDeathTest, DataWithoutTheBoundNamesEndsTheStartWithOneMessageNamingThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("frame-broken-" + std::to_string(::getpid()) + ".bin"))
+            .string();
+    const std::string text = "<data>\r34 0 0 16 12\r<sprites>\r fancy Sprite 187 20\r<end>\r";
+    ASSERT_TRUE(
+        WriteContainer(path, {{"datafile", std::vector<uint8_t>(text.begin(), text.end())}}, nullptr));
+    EXPECT_EXIT(
+        {
+            lang::Ref<lang::ResourceFile> container =
+                lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path.c_str()));
+            chainResourceFile(container.get());
+            lang::Ref<MyFrame> frame = lang::Ref<MyFrame>::adopt(new MyFrame);
+            frame->create(nullptr, util::RectangleNM(0, 0, MyFrame::kWidth, MyFrame::kHeight));
+            for (int i = 0; i < 4000; ++i) {
+                fixtures::pumpMainLoop();
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::exit(2);
+        },
+        testing::ExitedWithCode(1),
+        "Error: Cannot open data file. Please reinstall this game.\n\nThe game's data is incomplete. "
+        "Missing: "
+        ".*sprite fancy \\(a Sprite, not a BlurContainer\\).*sound 36");
+    std::filesystem::remove(path);
 }
 
 }  // namespace
