@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
@@ -18,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -71,6 +73,36 @@ std::vector<uint8_t> itemBytes(const char* name) {
     return std::vector<uint8_t>(item->getData(), item->getData() + item->getSize());
 }
 
+contentlint::DataFile dataFileOf(const std::string& item) {
+    const std::vector<uint8_t> text = itemBytes(item.c_str());
+    return contentlint::readDataFile(text.data(), text.size());
+}
+
+// The image names that the records of the main data file's sub-files name, at any depth, and the
+// container images the code loads by name: these need no declaration in the main data file.
+std::set<std::string> imagesNamedBeyondTheMainFile() {
+    std::set<std::string> names;
+    std::vector<std::string> subFiles;
+    for (const contentlint::SpriteRecord& r : dataFileOf("datafile").records)
+        if (!r.subFile.empty()) subFiles.push_back(r.subFile);
+    std::set<std::string> seen;
+    while (!subFiles.empty()) {
+        const std::string file = subFiles.back();
+        subFiles.pop_back();
+        if (file.empty() || file[0] != '+' || !seen.insert(file).second) continue;
+        for (const contentlint::SpriteRecord& r : dataFileOf(file.substr(1)).records) {
+            names.insert(r.images.begin(), r.images.end());
+            if (!r.subFile.empty()) subFiles.push_back(r.subFile);
+        }
+    }
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image" && !bound.name.empty() && bound.name[0] == '+')
+            names.insert(bound.name.substr(1));
+    return names;
+}
+
 // The container opened as the game opens it, and sound started on a device that plays into memory,
 // so that every sound is decoded for real.
 class BuiltContainer : public ::testing::Test {
@@ -109,7 +141,8 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
-    EXPECT_EQ(loader->getObjects()->size(), 1);
+    EXPECT_EQ(loader->getObjects()->size(), int(dataFileOf("datafile").records.size()))
+        << "one object a record";
     EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
 }
 
@@ -123,15 +156,24 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
+    const std::set<std::string> namedElsewhere = imagesNamedBeyondTheMainFile();
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
         SCOPED_TRACE(asset.item);
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
-            // Declared in <images> under its item name, so that every screen shares one decoded copy.
+            // Declared in <images> under its item name, so that every screen shares one decoded copy;
+            // or named only where a sub-file's records or the code use it, decoded by its item name.
+            lang::Ref<window::Image> own;
             window::Image* image = loader->getImage(asset.item.c_str());
-            ASSERT_NE(image, nullptr);
+            if (!image) {
+                ASSERT_TRUE(namedElsewhere.count(asset.item))
+                    << "neither declared nor named by a sub-file or the code";
+                own = lang::Ref<window::Image>::adopt(
+                    new window::Image(lang::String(("+" + asset.item).c_str())));
+                image = own.get();
+            }
             ASSERT_TRUE(image->valid());
             EXPECT_EQ(std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()),
                       asset.details.at("size"));
