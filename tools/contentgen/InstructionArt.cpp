@@ -1,7 +1,6 @@
 #include "tools/contentgen/InstructionArt.h"
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -260,8 +259,8 @@ artkit::Raster drawPage(const artkit::RecipeSection& page, const artkit::RecipeS
         const double used =
             headingHeight + drawLines(cr, styles.body, lines, textX, y + headingHeight, lineHeight);
         if (used > cellH - 4)
-            fprintf(stderr, "%s\n", std::string(page.name + ": " + words[1] + " needs " + std::to_string(int(used)) +
-                                     " pixels of height; its place has " + std::to_string(int(cellH - 4))).c_str());
+            throw std::runtime_error(page.name + ": " + words[1] + " needs " + std::to_string(int(used)) +
+                                     " pixels of height; its place has " + std::to_string(int(cellH - 4)));
     }
     return canvas.toRaster();
 }
