@@ -10,6 +10,7 @@
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
+#include "tools/contentgen/HighScoreArt.h"
 #include "tools/contentgen/InstructionArt.h"
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
@@ -51,6 +52,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
     addButtonJobs(recipes.interface, recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
+    addHighScoreJobs(recipes.highscores, recipes.interface, sink, jobs);
     addInstructionJobs(recipes.instructions, recipes.blocks, recipes.strings, sink, jobs);
     addSettingsJobs(recipes.settings, sink, jobs);
     addButtonJobs(recipes.settings, recipes.interface, sink, jobs);

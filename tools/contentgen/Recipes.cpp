@@ -17,6 +17,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.areas = artkit::Recipe::load(content / "art" / "areas.txt");
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
+    r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
     r.settings = artkit::Recipe::load(content / "art" / "settings.txt");
     r.instructions = artkit::Recipe::load(content / "art" / "instructions.txt");
     std::vector<std::filesystem::path> tables;

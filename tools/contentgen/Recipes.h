@@ -16,6 +16,8 @@ struct Recipes {
     artkit::Recipe areas;      // content/art/areas.txt: area backgrounds, world map, backdrops
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
+    // content/art/highscores.txt: the high-score dialog
+    artkit::Recipe highscores;
 
     // content/art/settings.txt: the profile list, the name prompt and the options dialog.
     artkit::Recipe settings;
