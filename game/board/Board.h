@@ -268,59 +268,59 @@ private:
     }
     int kindOf(int column, int row) const;
     void markCell(int column, int row) { marks[column][row] = 1; }
+    // Every occupied cell other than unbreakable blocks, of a row or of a column's rows.
     void markRow(int row);
     void markColumn(int column, int fromRow, int toRow);
-    // The marked kinds' union (relapse) or 1, over every marked cell.
-    int markedKinds() const;
     bool matchesGroup(int column, int row, int colour) const;
-    // The board's playable-row marking of a blaster or group, for the slider mode.
     int sliderDispatch(int column, int row, int code);
 
     // A cell's sprite takes its code, shows it when occupied and stands at the cell.
     void showCell(int column, int row);
     void clearCell(int column, int row);
+    // Gives to the position and any movement of from, moved by (dx, dy).
     void copyMotion(BoardSprite& from, BoardSprite& to, int dx, int dy);
+    // MoveBlock, with the moving sprite starting startDx pixels beside the source cell.
     void moveBlockFrom(int toColumn, int toRow, int fromColumn, int fromRow, int startDx);
 
     int previewStep() const { return fillStep == 1 ? 2 : 1; }
     void skipUnbreakableColumns();
-    int pickNextBlock();
+    int strategyCopy(int colour);
     int challengeBlock(int colour);
     int freePlayBlock(int colour);
-    int continuousBlock();
-    int countdownBlock();
-    int strategyCopy(int colour);
+    int continuousBlock(int colour);
+    int countdownBlock(int colour);
+    bool columnWalkCanMove(int column, int row, int side);
+    void columnWalkMove(int column, int row, int side);
+
+    void applyLevelTable();
+    int bonusPlaceShapes(int cellsToPlace, int shapesInUse, int maxHeight, int colourCount, int heights[]);
+    bool boardIsFull() const;
 
     bool topRowOccupied() const;
     bool topRowHoldsBreakable() const;
     void markOccupiedTopCells();
-    // Pushes a column up one row; the top cell is lost.
+    // Pushes a column up one row; its top cell is lost.
     void pushColumnUp(int column);
     void emptyPreviewRow();
     void setNextLineCursor();
-    void overflow();
+    void overflow(bool markTopCells);
     void endLevel();
-    void reloadIncomingTimer(int halveFrom);
+    void reloadIncomingTimer();
     void refreshHoverWhenSettled();
+    // One frame of the hourglass pause; true while it still runs.
     bool runHourglass();
     bool hourglassHoldsLines() const { return hourglassActive && incomingTimer != 1 && pushRequest < 1; }
+    // The frame of a bonus level; false outside bonus levels.
     bool bonusLevelFrame();
-    void slideRowsUp();
     bool relapsePushBottom();
     bool relapsePushTop();
-    void fillRelapsePreviewCell();
     bool stacksTouch(int column) const;
-    bool boardIsFull() const;
-    void strategyPush();
+    void fillRelapsePreviewCell();
     void fillStrategyPreview();
-    void rotateRow(int row, bool left);
+    void strategyPush();
+    void slideRowsUp();
     void shiftRowSprites(int row, int dx);
-
-    // Moves of the level table, bonus boards and closing columns.
-    void applyLevelTable();
-    int bonusPlaceShapes(int cellsToPlace, int shapesInUse, int maxHeight, int colourCount, int heights[]);
-    bool columnWalkCanMove(int column, int row, int side);
-    void columnWalkMove(int column, int row, int side);
+    void rotateRow(int row, bool left);
 
     BoardView& view_;
     BoardHost& host_;

@@ -15,8 +15,8 @@ enum BlockCode {
     BLOCK_GRAVITY_BOMB = 20,  // relapse only
     BLOCK_UNBREAKABLE = 22,
     BLOCK_TOUGH = 23,
-    BLOCK_BONUS = 24,      // fills empty cells during the level-clear bonus
-    BLOCK_LAST_LINE = 28,  // every block of a level's last line; groups like a colour
+    BLOCK_BONUS = 24,             // fills empty cells during the level-clear bonus
+    BLOCK_LAST_LINE = 28,         // every block of a level's last line; groups like a colour
     BLOCK_PUZZLE_HINT = 53,       // inventory tray only
     BLOCK_EMPTY_SLOT_FIRST = 54,  // 54 to 60: empty tray slots
     BLOCK_EMPTY_SLOT_LAST = 60,
@@ -26,8 +26,12 @@ constexpr int kColourCount = 6;
 // A highlighted block is drawn with this added to its frame.
 constexpr int kHighlightFrameOffset = 29;
 
-inline bool isColour(int code) { return code >= 0 && code < kColourCount; }
-inline bool isColourBomb(int code) { return code >= BLOCK_COLOUR_BOMB && code < BLOCK_COLOUR_BOMB + kColourCount; }
+inline bool isColour(int code) {
+    return code >= 0 && code < kColourCount;
+}
+inline bool isColourBomb(int code) {
+    return code >= BLOCK_COLOUR_BOMB && code < BLOCK_COLOUR_BOMB + kColourCount;
+}
 
 enum GameMode {
     MODE_CLASSIC = 0,

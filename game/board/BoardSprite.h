@@ -16,7 +16,7 @@ public:
     virtual void highlight(bool on) = 0;
     virtual bool isHighlighted() const = 0;
 
-    // Places the sprite at once; a movement in progress ends there.
+    // Places the sprite at once and makes that its destination (a move in progress stays there).
     virtual void setPosition(int x, int y) = 0;
     virtual int getX() const = 0;
     virtual int getY() const = 0;
@@ -26,7 +26,7 @@ public:
     virtual int getDestinationY() const = 0;
     // Frames of the move left.
     virtual int getSteps() const = 0;
-    // True until a move has come to rest.
+    // True until a move's frames have run out (AnimateSprite::Animating).
     virtual bool isMoving() const = 0;
     virtual void setPaused(bool paused) = 0;
 };
