@@ -41,6 +41,9 @@ public:
         int heights[4];
     };
     static const Shape g_shapeDefinitions[13];
+    // Whether a shape of a bonus board, pushed in from below at column x, may take the colour: the
+    // cells of its columns and of the columns beside it that will touch it must not hold the colour.
+    static bool shapeColourFits(const int grid[kColumns][kRows], const Shape& shape, int x, int colour);
 
     // The one-in-n odds of the special blocks in a challenge (0: never).
     struct SpecialOdds {

@@ -302,6 +302,29 @@ void Board::ResetGrid(bool animate) {
     pendingPushes = 0;
 }
 
+bool Board::shapeColourFits(const int grid[kColumns][kRows], const Shape& shape, int x, int colour) {
+    const int w = shape.width;
+    const int* h = shape.heights;
+    for (int column = x - 1; column <= x + w; ++column) {
+        if (column < 0 || column >= kColumns) continue;
+        int n;
+        if (column == x - 1) {
+            n = std::max(h[0], 1);
+        } else if (column == x + w) {
+            n = std::max(1, h[w - 1]);
+        } else {
+            const int j = column - x;
+            int touching = j < w - 1 ? h[j + 1] : 1;
+            if (j > 0) touching = std::max(touching, h[j - 1]);
+            n = std::max(touching - h[j], 1);
+        }
+        for (int r = 0; r < n && r < kRows; ++r) {
+            if (grid[column][r] == colour) return false;
+        }
+    }
+    return true;
+}
+
 // One bonus board: shapes pushed in from below until the cells are placed or a shape finds no place
 // in its tries. Returns the cells placed.
 int Board::bonusPlaceShapes(int cellsToPlace, int shapesInUse, int maxHeight, int colourCount,
@@ -312,29 +335,6 @@ int Board::bonusPlaceShapes(int cellsToPlace, int shapesInUse, int maxHeight, in
         blocks[c][0] = (first + 1) % colourCount;
         for (int r = 1; r < kRows; ++r) blocks[c][r] = first;
     }
-    // The lowest cells of the columns at and beside the shape that will touch it once it is in.
-    const auto colourFits = [this](const Shape& shape, int x, int colour) {
-        const int w = shape.width;
-        const int* h = shape.heights;
-        for (int column = x - 1; column <= x + w; ++column) {
-            if (column < 0 || column >= kColumns) continue;
-            int n;
-            if (column == x - 1) {
-                n = std::max(h[0], 1);
-            } else if (column == x + w) {
-                n = std::max(1, h[w - 1]);
-            } else {
-                const int j = column - x;
-                int touching = j < w - 1 ? h[j + 1] : 1;
-                if (j > 0) touching = std::max(touching, h[j - 1]);
-                n = std::max(touching - h[j], 1);
-            }
-            for (int r = 0; r < n && r < kRows; ++r) {
-                if (blocks[column][r] == colour) return false;
-            }
-        }
-        return true;
-    };
     int placed = 0;
     while (placed < cellsToPlace) {
         bool fitted = false;
@@ -348,7 +348,8 @@ int Board::bonusPlaceShapes(int cellsToPlace, int shapesInUse, int maxHeight, in
             if (!fitsHeight) continue;
             int chosen = -1;
             for (int t = 0; t < colourCount - 1 && chosen < 0; ++t) {
-                if (colourFits(shape, x, (colour + t) % colourCount)) chosen = (colour + t) % colourCount;
+                if (shapeColourFits(blocks, shape, x, (colour + t) % colourCount))
+                    chosen = (colour + t) % colourCount;
             }
             if (chosen < 0) continue;
             for (int j = 0; j < shape.width; ++j) {

@@ -133,7 +133,8 @@ TEST(BoardNextBlock, drawsInTheOrderTheRulesGive) {
          }},
     };
     for (const DrawCase& c : cases) {
-        for (long seed : {1L, 77L, 4242L}) {
+        // Many seeds, so that a wrong bound of the same bit width also shows.
+        for (long seed = 1; seed <= 60; ++seed) {
             BoardRig rig;
             c.setUp(rig.board);
             rig.board.getRandom().seed(seed);

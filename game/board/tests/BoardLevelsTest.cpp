@@ -354,6 +354,27 @@ TEST(BoardBonus, everyBonusBoardEndsFullAndWithinItsLimits) {
     }
 }
 
+// Shape 10 (columns of 3 and 1) at column 4 touches, once pushed in: column 3's lowest 3 cells, column
+// 4's lowest cell (the cells above its 3 new ones), column 5's lowest 2 (beside the taller column) and
+// column 6's lowest cell.
+TEST(BoardBonus, aNewShapeNeverTakesAColourItWillTouch) {
+    struct Case {
+        int column, row;
+        bool fits;
+    } cases[] = {{3, 2, false}, {3, 3, true},  {4, 0, false}, {4, 1, true}, {5, 1, false},
+                 {5, 2, true},  {6, 0, false}, {6, 1, true},  {2, 0, true}, {7, 0, true}};
+    const Board::Shape& shape = Board::g_shapeDefinitions[10];
+    for (const Case& c : cases) {
+        int grid[Board::kColumns][Board::kRows];
+        for (auto& column : grid) {
+            for (int& cell : column) cell = 0;
+        }
+        grid[c.column][c.row] = 1;
+        EXPECT_EQ(Board::shapeColourFits(grid, shape, 4, 1), c.fits) << c.column << "," << c.row;
+        EXPECT_FALSE(Board::shapeColourFits(grid, shape, 4, 0)) << "the board's own colour is everywhere";
+    }
+}
+
 TEST(BoardBonus, aBonusLevelOrGeneratedPuzzleBuildsABonusBoard) {
     BoardRig rig(MODE_CLASSIC);
     Board& b = rig.board;

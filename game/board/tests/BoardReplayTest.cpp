@@ -132,6 +132,15 @@ TEST(BoardReplay, theFirstLevelAndABonusBoardOfSeedOneAreKept) {
                                           "000000002011", "000000002100", "000000000100", "000001000100",
                                           "000002000222", "000002111222", "000112221000", "111000221000",
                                           "222000220000", "222000010000", "111222010222", "111222010222"}));
+
+    BoardRig shapes;  // difficulty 11: shapes of uneven columns
+    shapes.board.getRandom().seed(1);
+    shapes.board.bonusLevel = true;
+    shapes.board.ResetGridBonus(11, false);
+    EXPECT_EQ(shapes.blocksText(16), Rows({"............", "............", "101110011010", "303321133020",
+                                           "213323233120", "233323033320", "203333021330", "032033011330",
+                                           "332032020030", "313030130000", "010000112200", "013200313331",
+                                           "023200313332", "321101121333", "321121121223", "331121121223"}));
 }
 
 }  // namespace
