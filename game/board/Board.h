@@ -76,6 +76,8 @@ public:
 
     Board(BoardView& view, BoardHost& host, SoundSink& sounds, BoardClock& clock = BoardClock::system(),
           SystemRandom& systemRandom = SystemRandom::system());
+    Board(const Board&) = delete;
+    Board& operator=(const Board&) = delete;
 
     // The data file's five board numbers and the board frame's position. Throws a lang::Exception*
     // unless the board has 12 columns and 16 rows and a block size above 0.
