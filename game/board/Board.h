@@ -56,9 +56,12 @@ public:
         int scramble = 0;  // the gravity bomb in relapse
     };
 
+    // The node type of a mixed challenge, which switches modes as its lines go by.
+    static constexpr int kMixedChallenge = 7;
+
     // What the level set-up reads of the challenge being played; -1 keeps the default.
     struct ChallengeGoals {
-        int nodeType = 0;  // 7: mixed
+        int nodeType = 0;
         int lines = -1;
         int speed = -1;
         int colours = -1;

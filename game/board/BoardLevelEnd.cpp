@@ -3,9 +3,6 @@
 #include "game/board/Board.h"
 
 namespace {
-
-constexpr int kMixedChallenge = 7;
-
 // Trophy ids of the level's end.
 constexpr int kTrophyNoSpecial = 14;
 constexpr int kTrophyAccuracy75 = 15;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMixedChallenge = 7;
 // The bonus board restarts when a shape finds no place; after this many boards it keeps the fullest.
 constexpr int kBonusBoardAttempts = 64;
 constexpr int kShapeTries = 30;
