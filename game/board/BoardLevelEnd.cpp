@@ -3,6 +3,7 @@
 #include "game/board/Board.h"
 
 namespace {
+
 // Trophy ids of the level's end.
 constexpr int kTrophyNoSpecial = 14;
 constexpr int kTrophyAccuracy75 = 15;
