@@ -1,6 +1,7 @@
 #include "game/canvas/BoardMirror.h"
 
 #include "engine/FancyContainer.h"
+#include "game/board/Board.h"
 #include "game/canvas/BlockPopSprite.h"
 #include "game/canvas/BlockSprite.h"
 
@@ -34,12 +35,12 @@ bool BoardMirror::checkGeometry(const lang::IntArray& numbers, std::string& prob
         return false;
     }
     const int size = numbers[0], rowCount = numbers[3], columnCount = numbers[4];
-    if (size < 1 || size > kLargestBlock || rowCount < 2 || rowCount > kMostRows || columnCount < 1 ||
-        columnCount > kMostColumns || numbers[1] < -kLargestBlock || numbers[1] > kLargestBlock ||
-        numbers[2] < -kLargestBlock || numbers[2] > kLargestBlock) {
+    if (size < 1 || size > kLargestBlock || rowCount != Board::kRows || columnCount != Board::kColumns ||
+        numbers[1] < -kLargestBlock || numbers[1] > kLargestBlock || numbers[2] < -kLargestBlock ||
+        numbers[2] > kLargestBlock) {
         problem = "a board of " + std::to_string(rowCount) + " rows and " + std::to_string(columnCount) +
-                  " columns of " + std::to_string(size) + " pixels (at most " + std::to_string(kMostRows) +
-                  " rows and " + std::to_string(kMostColumns) + " columns)";
+                  " columns of " + std::to_string(size) + " pixels (the game plays " +
+                  std::to_string(Board::kRows) + " rows and " + std::to_string(Board::kColumns) + " columns)";
         return false;
     }
     return true;
@@ -55,18 +56,6 @@ void BoardMirror::setGeometry(const lang::IntArray& numbers, int frameX, int fra
     right = frameX + 2 * xOffset + columns * blockSize;
     top = frameY;
     bottom = frameY + rows * blockSize + yOffset;
-    rowDirections.setSize(rows);
-    rowOffsets.setSize(rows);
-
-    lang::IntArray column(rows);
-    for (int r = 0; r < rows; ++r) column[r] = kEmpty;
-    blockGrid.assign(static_cast<size_t>(columns), column);
-    column = lang::IntArray(rows);
-    markGrid.assign(static_cast<size_t>(columns), column);
-    for (int r = 0; r < rows; ++r) column[r] = kFallingKind;
-    kindGrid.assign(static_cast<size_t>(columns), column);
-    firstColumn = 0;
-    columnEnd = columns;
 }
 
 void BoardMirror::buildSprites(sprite::FancyContainer& frame, window::Image* blockStrip,
@@ -80,14 +69,16 @@ void BoardMirror::buildSprites(sprite::FancyContainer& frame, window::Image* blo
         block->setImages(overlay, nullptr);
         frame.add(block);
         blockSprites.set(i, block);
+        blockMirrors_.emplace_back(*block);
     }
     edgeSprites.setSize(rows);
     for (int r = 0; r < rows; ++r) {
         auto* edge = static_cast<BlockSprite*>(blockTemplate->copy());
-        positionBlock(*edge, r, -1, false, 2);
+        placeAtCell(*edge, r, -1);
         edge->setImages(overlay, nullptr);
         frame.add(edge);
         edgeSprites.set(r, edge);
+        edgeMirrors_.emplace_back(*edge);
         edge->show(true);
     }
     popTemplate = new BlockPopSprite(popStrip);
@@ -100,16 +91,42 @@ void BoardMirror::buildSprites(sprite::FancyContainer& frame, window::Image* blo
     }
 }
 
-void BoardMirror::positionBlock(BlockSprite& block, int row, int column, bool animate, int steps,
-                                bool slider) {
-    int x = column * blockSize + xOffset;
-    const int y = (rows - 1 - row) * blockSize + yOffset;
-    if (slider && row > 0 && row < rowOffsets.length) x += rowOffsets[row];
-    if (animate) {
-        block.setDestination(x, y, steps);
-    } else {
-        block.setPosition(x, y);
-    }
+void BoardMirror::placeAtCell(BlockSprite& block, int row, int column) {
+    block.setPosition(column * blockSize + xOffset, (rows - 1 - row) * blockSize + yOffset);
+}
+
+BoardSprite& BoardMirror::block(int column, int row) {
+    return blockMirrors_[size_t(row * columns + column)];
+}
+
+BoardSprite& BoardMirror::edge(int row) {
+    return edgeMirrors_[size_t(row)];
+}
+
+BlockPopSprite& BoardMirror::popOnBlock(int column, int row) {
+    BlockPopSprite& effect = *popAt(row, column);
+    BlockSprite& under = *blockAt(row, column);
+    effect.setPosition(under.getX(), under.getY());
+    return effect;
+}
+
+void BoardMirror::pop(int column, int row, int code) {
+    BlockPopSprite& effect = popOnBlock(column, row);
+    effect.setType(code);
+    effect.Pop();
+    effect.show(true);
+}
+
+void BoardMirror::burst(int column, int row, int code, int count, int spread, int speed) {
+    BlockPopSprite& effect = popOnBlock(column, row);
+    effect.reset(code, count, spread, speed);
+    effect.show(true);
+}
+
+void BoardMirror::radialBurst(int column, int row, int code) {
+    BlockPopSprite& effect = popOnBlock(column, row);
+    effect.resetRadial(code);
+    effect.show(true);
 }
 
 BlockSprite* BoardMirror::blockAt(int row, int column) const {

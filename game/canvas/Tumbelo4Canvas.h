@@ -147,11 +147,11 @@ public:
     bool highlightOption = false;
     bool effectsOption = false;
 
-    // ---- The board: geometry, grids and the sprites that mirror them (rows, columns, block size,
-    // column range, board edges, block, mark and kind grids, row slide directions and offsets, block
-    // and pop templates, block, slider-row and pop sprites)
+    // ---- The board on the screen: its geometry, block and pop templates, and the block, slider-row
+    // and pop sprites that mirror the board's cells (the board's rules keep the block, mark and kind
+    // grids, the column range and the slider rows' directions and offsets)
 
-    BoardMirror board;
+    BoardMirror boardMirror;
     // The board's frame, "fancy": it holds the block and pop sprites and places the board.
     BlurContainer* boardFrame = nullptr;
     // The spark drawn over bombs, "BombOverlay"; held, out of the display list.

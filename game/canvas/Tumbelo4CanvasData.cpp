@@ -20,12 +20,18 @@
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/frontend/HighScoreSprite.h"
+#include "game/frontend/OptionsSprite.h"
+#include "game/frontend/ProfileInputPrompt.h"
+#include "game/frontend/ProfileList.h"
 #include "toolkit/AudioClip.h"
+#include "toolkit/Frame.h"
 
 namespace {
 
 constexpr int kTrophies = 25;
 constexpr int kUnloadedSound = 35;
+// The effect the options dialog plays while its volume knob moves.
+constexpr int kVolumeTrySound = 8;
 constexpr int kBonusNumberSpacing = 3;
 // The flashlight and the dark overlay stop this far inside the overlay's edge.
 constexpr int kOverlayInset = 17;
@@ -49,7 +55,8 @@ const char* const kMapTemplates[] = {"mapscrollleft", "mapscrollright", "mapscro
 }  // namespace
 
 void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
-    // Everything is looked up before anything changes: data without one of the names stops here.
+    // Everything is looked up before anything changes: data without one of the names, or with a board
+    // the rules do not play, stops here.
     std::vector<std::string> missing = BoundNames::canvasNames().missingFrom(*this, *loader);
     std::string geometry;
     if (!BoardMirror::checkGeometry(numbers, geometry)) missing.push_back(geometry);
@@ -66,10 +73,10 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     for (window::AudioClip*& clip : musicClips) clip = new window::AudioClip;
 
     boardFrame = bound<BlurContainer>("fancy");
-    board.setGeometry(numbers, boardFrame->getX(), boardFrame->getY());
+    boardMirror.setGeometry(numbers, boardFrame->getX(), boardFrame->getY());
     gameState = 0;
     nextFloatingNumber = 0;
-    startRows = board.rows;
+    startRows = boardMirror.rows;
     colours = 4;
     sprite::User* store = getUser();
     difficulty = store ? store->getIntOption("DIFFICULTY", 1) : 1;
@@ -164,8 +171,15 @@ void Tumbelo4Canvas::bindStatusSprites() {
           "consolebottom", "consoleright", "consoleleft", "consolemodetitles"})
         hide(name);
     bound<sprite::NewFontSprite>("challengename")->setKerning(-2);
-    // The dialogs that keep options and tables of their own get the store.
-    bound<HighScoreSprite>("hscores")->setUser(getUser());
+    // The dialogs that keep options, tables and profiles of their own get the store; the options
+    // dialog also the music, an effect to try the volume on and the frame that switches full screen.
+    sprite::User* store = getUser();
+    bound<HighScoreSprite>("hscores")->setUser(store);
+    bound<ProfileList>("profilelist")->setUser(store);
+    bound<ProfileInputPrompt>("profileinputprompt")->setUser(store);
+    auto* options = bound<OptionsSprite>("options");
+    options->setUserAndSounds(store, musicClips[0], musicClips[1], sounds.get(kVolumeTrySound));
+    options->setFrame(dynamic_cast<window::Frame*>(getParent()));
 }
 
 void Tumbelo4Canvas::bindBoard(sprite::DataLoader& loader) {
@@ -176,7 +190,7 @@ void Tumbelo4Canvas::bindBoard(sprite::DataLoader& loader) {
     window::Image* blockStrip = loader.getImage("iblocks");
     placeablePowerupSprite = new BlockSprite(blockStrip);
     placeablePowerupSprite->show(false);
-    board.buildSprites(*boardFrame, blockStrip, loader.getImage("iblockpop"), bombOverlay);
+    boardMirror.buildSprites(*boardFrame, blockStrip, loader.getImage("iblockpop"), bombOverlay);
 }
 
 void Tumbelo4Canvas::bindFloatingNumbers() {
@@ -252,7 +266,7 @@ void Tumbelo4Canvas::bindCoins() {
 void Tumbelo4Canvas::bindOutlines() {
     const int frameX = boardFrame->getX();
     const int frameY = boardFrame->getY();
-    const int size = board.blockSize;
+    const int size = boardMirror.blockSize;
     for (int kind = 0; kind < kOutlineKinds; ++kind) {
         auto* piece = bound<sprite::Sprite>(kOutlinePieces[kind].name);
         piece->show(false);

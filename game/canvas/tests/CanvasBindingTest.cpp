@@ -60,7 +60,7 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     EXPECT_EQ(canvas().getUserData()->areaRecords[0].unlocked, 1) << "area 1 is open";
     EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_CLASSIC_UNLOCK], 1);
     EXPECT_EQ(canvas().colours, 4);
-    EXPECT_EQ(canvas().startRows, canvas().board.rows);
+    EXPECT_EQ(canvas().startRows, canvas().boardMirror.rows);
     EXPECT_EQ(canvas().difficulty, 1);
     EXPECT_TRUE(canvas().highlightOption);
     EXPECT_TRUE(canvas().effectsOption);
@@ -80,7 +80,7 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
 }
 
 TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow) {
-    const BoardMirror& board = canvas().board;
+    const BoardMirror& board = canvas().boardMirror;
     ASSERT_EQ(board.rows, 16);
     ASSERT_EQ(board.columns, 12);
     EXPECT_EQ(board.blockSize, 34);
@@ -115,16 +115,6 @@ TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow
         EXPECT_EQ(edge->getX(), -34) << "column -1";
         EXPECT_EQ(edge->getY(), (board.rows - 1 - r) * 34);
     }
-    for (int c = 0; c < board.columns; ++c) {
-        for (int r = 0; r < board.rows; ++r) {
-            EXPECT_EQ(board.blockGrid[c][r], -1);
-            EXPECT_EQ(board.markGrid[c][r], 0);
-            EXPECT_EQ(board.kindGrid[c][r], 2);
-        }
-    }
-    EXPECT_EQ(board.firstColumn, 0);
-    EXPECT_EQ(board.columnEnd, 12);
-    EXPECT_EQ(board.rowDirections.length, 16);
 }
 
 TEST_F(CanvasBinding, CopiesGoToTheirDepthsAndTheTemplatesLeaveTheDisplayList) {
@@ -319,10 +309,10 @@ TEST_F(StartUpCheck, DataWithoutBoundNamesStopsWithOneMessageNamingThemAll) {
     EXPECT_EQ(message.find("worldmapdlg"), std::string::npos) << "pending names are not looked for";
     EXPECT_FALSE(game.canvas().isLoaded());
     EXPECT_EQ(game.canvas().startMenu, nullptr) << "nothing was bound";
-    EXPECT_EQ(game.canvas().board.blockSprites.length, 0);
+    EXPECT_EQ(game.canvas().boardMirror.blockSprites.length, 0);
 }
 
-TEST_F(StartUpCheck, ABoardLargerThanTheOutlineOrWithoutItsNumbersIsRefused) {
+TEST_F(StartUpCheck, ABoardTheRulesDoNotPlayOrWithoutItsNumbersIsRefused) {
     {
         CanvasHarness game(containerWith("<data>\n34 0 0 18 12\n<end>\n"));
         EXPECT_FALSE(game.load());
