@@ -1,4 +1,17 @@
 #include "game/quest/QuestClasses.h"
 
+#include "game/quest/ChallengeFailureDialog.h"
+#include "game/quest/GameParlorDialog.h"
+#include "game/quest/PuzzleChooser.h"
+#include "game/quest/QuestEndAnimation.h"
+#include "game/quest/StartChallengeDialog.h"
+#include "game/quest/TrophyRoom.h"
+
 void linkQuestClasses() {
+    GameParlorDialog::forceInclude();
+    PuzzleChooser::forceInclude();
+    StartChallengeDialog::forceInclude();
+    ChallengeFailureDialog::forceInclude();
+    TrophyRoom::forceInclude();
+    QuestEndAnimation::forceInclude();
 }
