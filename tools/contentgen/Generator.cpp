@@ -15,8 +15,10 @@
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -51,6 +53,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addButtonJobs(recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
     addHighScoreJobs(recipes.highscores, recipes.interface, sink, jobs);
+    addQuestScreenJobs(recipes, sink, jobs);
+    addTrophyJobs(recipes.trophies, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

@@ -11,6 +11,8 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
     r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
+    r.questscreens = artkit::Recipe::load(content / "art" / "questscreens.txt");
+    r.trophies = artkit::Recipe::load(content / "art" / "trophies.txt");
     return r;
 }
 
