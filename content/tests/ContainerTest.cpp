@@ -19,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -145,6 +146,13 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
     ASSERT_GT(assets.size(), 150u);
     std::set<std::string> visited, namedByRecords;
     collectRecordImages("datafile", visited, namedByRecords);
+    // Pictures that code loads by item name, as its bound names say.
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    std::set<std::string> boundByCode;
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image" && bound.name.size() > 1 && bound.name[0] == '+')
+            boundByCode.insert(bound.name.substr(1));
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
@@ -152,10 +160,10 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
             // Declared in <images> under its item name, so that every screen shares one decoded copy,
-            // or named directly by the records of the one screen that shows it.
+            // or named directly by the records of the one screen that shows it or by the code.
             window::Image* image = loader->getImage(asset.item.c_str());
             lang::Ref<window::Image> direct;
-            if (!image && namedByRecords.count(asset.item)) {
+            if (!image && (namedByRecords.count(asset.item) || boundByCode.count(asset.item))) {
                 direct = lang::Ref<window::Image>::adopt(
                     new window::Image(lang::String(("+" + asset.item).c_str())));
                 image = direct.get();

@@ -1,5 +1,6 @@
 #include "game/quest/QuestClasses.h"
 
+#include "engine/RectSprite.h"
 #include "game/quest/ChallengeFailureDialog.h"
 #include "game/quest/GameParlorDialog.h"
 #include "game/quest/PuzzleChooser.h"
@@ -14,4 +15,6 @@ void linkQuestClasses() {
     ChallengeFailureDialog::forceInclude();
     TrophyRoom::forceInclude();
     QuestEndAnimation::forceInclude();
+    // The quest end's veil over the backgrounds; no quest code calls into it.
+    sprite::RectSprite::forceInclude();
 }

@@ -214,16 +214,16 @@ artkit::Raster drawParlor(const Recipes& recipes, const artkit::Raster& blocks) 
     const artkit::TextStyle caption = style(r, "parlor_text", "caption");
     for (int k = 0; k < 7; ++k) {
         const double x = origins[size_t(2 * k)], y = origins[size_t(2 * k + 1)];
-        panel(cr, {x, y, size[0], size[1]}, 14, p.colour("card_top"), p.colour("card_bottom"), p.colour("trim"),
-              p.colour("outline"));
+        panel(cr, {x, y, size[0], size[1]}, 14, p.colour("card_top"), p.colour("card_bottom"),
+              p.colour("trim"), p.colour("outline"));
         // The mode's jewel light behind its miniature.
         const Box wb{x + w.x, y + w.y, w.w, w.h};
         well(cr, wb, 8, p.colour("well_fill"), p.colour("trim").withAlpha(0.6));
         cairo_save(cr);
         artkit::roundedRect(cr, wb.x, wb.y, wb.w, wb.h, 8);
         cairo_clip(cr);
-        cairo_pattern_t* glow =
-            cairo_pattern_create_radial(wb.x + wb.w / 2, wb.y + wb.h, 4, wb.x + wb.w / 2, wb.y + wb.h, wb.w * 0.7);
+        cairo_pattern_t* glow = cairo_pattern_create_radial(wb.x + wb.w / 2, wb.y + wb.h, 4, wb.x + wb.w / 2,
+                                                            wb.y + wb.h, wb.w * 0.7);
         jewels[size_t(k)].withAlpha(0.55).addStop(glow, 0);
         jewels[size_t(k)].withAlpha(0).addStop(glow, 1);
         cairo_set_source(cr, glow);
@@ -239,7 +239,8 @@ artkit::Raster drawParlor(const Recipes& recipes, const artkit::Raster& blocks) 
         // Relapse's sign stands between its two stacks.
         modeSign(cr, k, k == 1 ? wb.x + wb.w / 2 : wb.x + wb.w - 26, k == 1 ? by + 2 * bs : wb.y + 22);
         if (!captions[size_t(k)].empty()) {
-            artkit::drawTextCentred(cr, caption, captions[size_t(k)], x + size[0] / 2, y + p.number("caption_y"));
+            artkit::drawTextCentred(cr, caption, captions[size_t(k)], x + size[0] / 2,
+                                    y + p.number("caption_y"));
         } else {
             artkit::drawTextCentred(cr, caption, p.text("picker_label"), x + size[0] / 2,
                                     y + p.number("picker_label_y"));
@@ -260,9 +261,9 @@ void drawPlaques(const artkit::Recipe& r, AssetSink& sink) {
             const char* look = frame == 0 ? "open" : "locked";
             const double x = frame * w;
             artkit::roundedRect(cr, x + 1.5, 1.5, w - 3, h - 3, (h - 3) / 2.0);
-            artkit::linearStops(cr, 0, 0, 0, h,
-                                {{0, s.colour(std::string(look) + "_top")},
-                                 {1, s.colour(std::string(look) + "_bottom")}});
+            artkit::linearStops(
+                cr, 0, 0, 0, h,
+                {{0, s.colour(std::string(look) + "_top")}, {1, s.colour(std::string(look) + "_bottom")}});
             cairo_fill_preserve(cr);
             s.colour(std::string(look) + "_edge").use(cr);
             cairo_set_line_width(cr, 1.6);
@@ -271,8 +272,8 @@ void drawPlaques(const artkit::Recipe& r, AssetSink& sink) {
             Colour{1, 1, 1, 0.35}.use(cr);
             cairo_set_line_width(cr, 1);
             cairo_stroke(cr);
-            artkit::drawTextCentred(cr, style(r, "parlor_text", frame == 0 ? "plaque" : "plaque_locked"), name,
-                                    x + w / 2.0, h / 2.0);
+            artkit::drawTextCentred(cr, style(r, "parlor_text", frame == 0 ? "plaque" : "plaque_locked"),
+                                    name, x + w / 2.0, h / 2.0);
         }
         sink.image(s.text("prefix") + name, kGroup, canvas.toRaster(), 2, 1);
     }
@@ -296,7 +297,8 @@ artkit::Raster drawCover(const artkit::Recipe& r) {
         artkit::roundedRect(cr, -w * 0.62, -12, w * 1.24, 24, 3);
         artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.6}, 0, 3, 3);
         artkit::linearStops(cr, 0, -12, 0, 12,
-                            {{0, s.colour("board").lighter(0.2)}, {0.5, s.colour("board")},
+                            {{0, s.colour("board").lighter(0.2)},
+                             {0.5, s.colour("board")},
                              {1, s.colour("board").darker(0.35)}});
         cairo_fill_preserve(cr);
         s.colour("board_edge").use(cr);
@@ -461,8 +463,8 @@ artkit::Raster drawPanel(const Recipes& recipes, const artkit::RecipeSection& s)
     artkit::Canvas canvas(w, h);
     cairo_t* cr = canvas.cr();
     canvas.drawRaster(composeFrame(drawDialogPieces(frame), w, h), 0, 0);
-    artkit::drawTextCentred(cr, style(recipes.questscreens, "panel_text", "heading"), s.text("heading"), w / 2.0,
-                            46);
+    artkit::drawTextCentred(cr, style(recipes.questscreens, "panel_text", "heading"), s.text("heading"),
+                            w / 2.0, 46);
     divider(cr, w / 2.0, 70, w * 0.3, frame.colour("trim"));
     return canvas.toRaster();
 }
@@ -525,7 +527,8 @@ artkit::Raster drawTrophyRoom(const artkit::Recipe& r) {
     // The cabinet's back, then the shelves the trophies stand on.
     const std::vector<double> tops = s.numbers("shelf_tops");
     const std::vector<double> span = s.numbers("shelf_span");
-    cairo_rectangle(cr, span[0] - 14, tops.front() - 84, span[1] - span[0] + 28, tops.back() - tops.front() + 100);
+    cairo_rectangle(cr, span[0] - 14, tops.front() - 84, span[1] - span[0] + 28,
+                    tops.back() - tops.front() + 100);
     artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.7}, 0, 4, 8);
     Colour::parse("#2a1208").use(cr);
     cairo_fill(cr);
@@ -533,19 +536,30 @@ artkit::Raster drawTrophyRoom(const artkit::Recipe& r) {
     Colour{1, 0.85, 0.55, 0.14}.addStop(light, 0);
     Colour{1, 0.85, 0.55, 0}.addStop(light, 1);
     cairo_set_source(cr, light);
-    cairo_rectangle(cr, span[0] - 14, tops.front() - 84, span[1] - span[0] + 28, tops.back() - tops.front() + 100);
+    cairo_rectangle(cr, span[0] - 14, tops.front() - 84, span[1] - span[0] + 28,
+                    tops.back() - tops.front() + 100);
     cairo_fill(cr);
     cairo_pattern_destroy(light);
     for (double y : tops) {
         cairo_rectangle(cr, span[0] - 14, y, span[1] - span[0] + 28, 9);
         artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.6}, 0, 3, 3);
         artkit::linearStops(cr, 0, y, 0, y + 9,
-                            {{0, s.colour("shelf").lighter(0.3)}, {0.3, s.colour("shelf")},
+                            {{0, s.colour("shelf").lighter(0.3)},
+                             {0.3, s.colour("shelf")},
                              {1, s.colour("shelf").darker(0.4)}});
         cairo_fill_preserve(cr);
         s.colour("shelf_edge").use(cr);
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
+        for (double x : s.numbers("slots")) {
+            cairo_save(cr);
+            cairo_translate(cr, x, y + 1);
+            cairo_scale(cr, 1, 0.16);
+            artkit::circlePath(cr, 0, 0, 26);
+            cairo_restore(cr);
+            Colour{0, 0, 0, 0.3}.use(cr);
+            cairo_fill(cr);
+        }
     }
     // The glass in which a trophy's title and description show.
     const Box g = boxOf(s, "glass");
@@ -577,7 +591,8 @@ artkit::Raster drawCongrats(const artkit::Recipe& r) {
     artkit::roundedRect(cr, 50, ry, w - 100, rh, 4);
     artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.6}, 0, 3, 4);
     artkit::linearStops(cr, 0, ry, 0, ry + rh,
-                        {{0, s.colour("ribbon").lighter(0.25)}, {0.5, s.colour("ribbon")},
+                        {{0, s.colour("ribbon").lighter(0.25)},
+                         {0.5, s.colour("ribbon")},
                          {1, s.colour("ribbon").darker(0.3)}});
     cairo_fill_preserve(cr);
     s.colour("ribbon_edge").use(cr);
@@ -593,7 +608,8 @@ artkit::Raster drawCongrats(const artkit::Recipe& r) {
         cairo_stroke(cr);
     }
     artkit::drawTextCentred(cr, style(r, "congrats_text", "title"), s.text("title"), w / 2.0, h * 0.38);
-    artkit::drawTextCentred(cr, style(r, "congrats_text", "subtitle"), s.text("subtitle"), w / 2.0, ry + rh / 2);
+    artkit::drawTextCentred(cr, style(r, "congrats_text", "subtitle"), s.text("subtitle"), w / 2.0,
+                            ry + rh / 2);
     return canvas.toRaster();
 }
 
@@ -636,13 +652,15 @@ void addQuestScreenJobs(const Recipes& recipes, AssetSink& sink, JobRunner& jobs
         sink.image(selection.text("item"), kGroup, drawSelection(selection));
     });
     jobs.add("challenge dialogs", [&recipes, &r, &sink] {
-        for (const artkit::RecipeSection* p : r.ofKind("panel")) sink.image(p->name, kGroup, drawPanel(recipes, *p));
-        for (const artkit::RecipeSection* m : r.ofKind("message")) sink.image(m->name, kGroup, drawMessage(r, *m));
+        for (const artkit::RecipeSection* p : r.ofKind("panel"))
+            sink.image(p->name, kGroup, drawPanel(recipes, *p));
+        for (const artkit::RecipeSection* m : r.ofKind("message"))
+            sink.image(m->name, kGroup, drawMessage(r, *m));
     });
-    jobs.add("trophy room", [&r, &sink] {
-        sink.image(r.section("trophy_room").text("item"), kGroup, drawTrophyRoom(r));
-    });
-    jobs.add("quest end", [&r, &sink] { sink.image(r.section("congrats").text("item"), kGroup, drawCongrats(r)); });
+    jobs.add("trophy room",
+             [&r, &sink] { sink.image(r.section("trophy_room").text("item"), kGroup, drawTrophyRoom(r)); });
+    jobs.add("quest end",
+             [&r, &sink] { sink.image(r.section("congrats").text("item"), kGroup, drawCongrats(r)); });
     for (const artkit::RecipeSection* button : r.ofKind("button")) {
         const artkit::RecipeSection& buttonStyle = buttonStyleNamed(recipes, button->text("style"));
         jobs.add(button->name, [button, &buttonStyle, &sink] {

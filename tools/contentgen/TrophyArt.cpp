@@ -28,14 +28,18 @@ struct Metal {
 
 Metal metalNamed(const artkit::RecipeSection& s) {
     const std::string name = s.text("metal");
-    if (name == "gold") return {Colour::parse("#fff2b0"), Colour::parse("#f2c24a"), Colour::parse("#a8701a"),
-                                Colour::parse("#5a3608")};
-    if (name == "silver") return {Colour::parse("#ffffff"), Colour::parse("#cfd8e2"), Colour::parse("#7c8896"),
-                                  Colour::parse("#384250")};
-    if (name == "bronze") return {Colour::parse("#ffd8a8"), Colour::parse("#d88a48"), Colour::parse("#8a4a1c"),
-                                  Colour::parse("#42200a")};
-    if (name == "crystal") return {Colour::parse("#ffffff"), Colour::parse("#bfeaff"), Colour::parse("#4aa8d8"),
-                                   Colour::parse("#1a5a80"), 0.85};
+    if (name == "gold")
+        return {Colour::parse("#fff2b0"), Colour::parse("#f2c24a"), Colour::parse("#a8701a"),
+                Colour::parse("#5a3608")};
+    if (name == "silver")
+        return {Colour::parse("#ffffff"), Colour::parse("#cfd8e2"), Colour::parse("#7c8896"),
+                Colour::parse("#384250")};
+    if (name == "bronze")
+        return {Colour::parse("#ffd8a8"), Colour::parse("#d88a48"), Colour::parse("#8a4a1c"),
+                Colour::parse("#42200a")};
+    if (name == "crystal")
+        return {Colour::parse("#ffffff"), Colour::parse("#bfeaff"), Colour::parse("#4aa8d8"),
+                Colour::parse("#1a5a80"), 0.85};
     s.fail(s.find("metal"), "metal is gold, silver, bronze or crystal");
 }
 
@@ -92,7 +96,8 @@ void plinth(cairo_t* cr, const artkit::Recipe& r, const Metal& metal, const std:
     artkit::roundedRect(cr, 32, 108, 36, 11, 2);
     fillMetal(cr, metal, 32, 68);
     if (!label.empty())
-        artkit::drawTextCentred(cr, engravingStyle(r.section("trophies").colour("engraving"), 8), label, 50, 113.5);
+        artkit::drawTextCentred(cr, engravingStyle(r.section("trophies").colour("engraving"), 8), label, 50,
+                                113.5);
 }
 
 void emblem(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& s, double cx, double cy,
@@ -161,8 +166,9 @@ void emblem(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& s
         cairo_line_to(cr, x + w, y + h * 0.25);
         cairo_line_to(cr, x + w, y + h);
         cairo_close_path(cr);
-        fillMetal(cr, {Colour::parse("#fff6c8"), Colour::parse("#ffd34a"), Colour::parse("#b87a10"),
-                       Colour::parse("#5a3608")},
+        fillMetal(cr,
+                  {Colour::parse("#fff6c8"), Colour::parse("#ffd34a"), Colour::parse("#b87a10"),
+                   Colour::parse("#5a3608")},
                   x, x + w);
         for (int i = 0; i < 3; ++i) {
             artkit::circlePath(cr, x + w * (0.25 + 0.25 * i), y + h * 0.78, size * 0.07);
@@ -171,7 +177,8 @@ void emblem(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& s
         }
     } else if (kind == "dice") {
         for (int d = 0; d < 2; ++d) {
-            const double s2 = size * 0.5, x = cx - size * 0.5 + d * size * 0.45, y = cy - size * 0.3 + d * size * 0.1;
+            const double s2 = size * 0.5, x = cx - size * 0.5 + d * size * 0.45,
+                         y = cy - size * 0.3 + d * size * 0.1;
             artkit::roundedRect(cr, x, y, s2, s2, s2 * 0.2);
             kWhite.use(cr);
             cairo_fill_preserve(cr);
@@ -229,7 +236,8 @@ void emblem(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& s
     } else if (kind == "sparkle") {
         const double spots[3][3] = {{0, 0, 0.5}, {-0.32, -0.3, 0.24}, {0.3, 0.28, 0.2}};
         for (const auto& spot : spots) {
-            artkit::starPath(cr, cx + spot[0] * size, cy + spot[1] * size, size * spot[2], size * spot[2] * 0.22, 4);
+            artkit::starPath(cr, cx + spot[0] * size, cy + spot[1] * size, size * spot[2],
+                             size * spot[2] * 0.22, 4);
             kWhite.use(cr);
             cairo_fill_preserve(cr);
             Colour::parse("#4aa8d8").use(cr);
