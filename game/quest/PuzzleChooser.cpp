@@ -10,6 +10,7 @@
 #include "engine/ButtonSprite.h"
 #include "engine/NewFontSprite.h"
 #include "engine/User.h"
+#include "game/board/Board.h"
 #include "game/quest/ScreenSupport.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Image.h"
@@ -27,22 +28,6 @@ constexpr int kSelectionInset = 6;
 constexpr int kNameLeading = -7;
 // Rows of cells above the name at which a locked puzzle's padlock hangs.
 constexpr int kLockRowsAboveName = 13;
-
-// A stored cell code as the block it stands for.
-int blockOfPuzzleCode(int code) {
-    switch (code) {
-        case 24:
-            return 22;
-        case 25:
-            return 23;
-        case 46:
-            return 14;
-        case 47:
-            return 15;
-        default:
-            return code;
-    }
-}
 
 lang::String slotButton(int slot) {
     return lang::String(kSlotButton) + (slot + 1);
@@ -119,7 +104,8 @@ void PuzzleChooser::drawPuzzle(window::Graphics& g, sprite::AnimateSprite& block
     const int py = kSlotHeight * (slot / kSlotColumns);
     const int32_t* codes = cells_.data + (n - 1) * kPuzzleStride + 2;
     for (int i = 0; i < kCells; ++i) {
-        const int code = blockOfPuzzleCode(codes[i]);
+        int code = codes[i];
+        Board::ConvertPuzzleColorValue(code);
         // Empty cells, and codes that name no block of the strip, leave the page as it is.
         if (code < 0 || code >= blocks.getNumFrames()) continue;
         blocks.setFrame(locked ? kSilhouetteCode : code);

@@ -11,6 +11,7 @@
 
 #include "corelib/lang/Arrays.h"
 #include "engine/DialogSprite.h"
+#include "game/board/BoardCodes.h"
 
 namespace util {
 class Vector;
@@ -44,7 +45,7 @@ public:
     static constexpr int kNameTop = 228;
     static constexpr int kNameWrap = 175;
     // A locked puzzle's blocks are all drawn as this block: the grey silhouette.
-    static constexpr int kSilhouetteCode = 23;
+    static constexpr int kSilhouetteCode = BLOCK_TOUGH;
     static constexpr int kSoundSelected = 17;
     static constexpr int kSoundRefused = 1;
 

@@ -12,7 +12,6 @@
 #include "tools/artkit/TextStyle.h"
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/BlockArt.h"
-#include "tools/contentgen/ButtonArt.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/HighScoreArt.h"
 #include "tools/contentgen/JobRunner.h"
@@ -613,13 +612,6 @@ artkit::Raster drawCongrats(const artkit::Recipe& r) {
     return canvas.toRaster();
 }
 
-// A style of this recipe's own, else one of interface.txt.
-const artkit::RecipeSection& buttonStyleNamed(const Recipes& recipes, const std::string& name) {
-    for (const artkit::RecipeSection* style : recipes.questscreens.ofKind("button_style"))
-        if (style->name == name) return *style;
-    return recipes.interface.section("button_style", name);
-}
-
 }  // namespace
 
 void addQuestScreenJobs(const Recipes& recipes, AssetSink& sink, JobRunner& jobs) {
@@ -661,13 +653,6 @@ void addQuestScreenJobs(const Recipes& recipes, AssetSink& sink, JobRunner& jobs
              [&r, &sink] { sink.image(r.section("trophy_room").text("item"), kGroup, drawTrophyRoom(r)); });
     jobs.add("quest end",
              [&r, &sink] { sink.image(r.section("congrats").text("item"), kGroup, drawCongrats(r)); });
-    for (const artkit::RecipeSection* button : r.ofKind("button")) {
-        const artkit::RecipeSection& buttonStyle = buttonStyleNamed(recipes, button->text("style"));
-        jobs.add(button->name, [button, &buttonStyle, &sink] {
-            sink.image(button->name, "buttons", drawButtonImage(buttonStyle, button->text("label"), ""), 3, 1,
-                       {{"states", "up,over,disabled"}});
-        });
-    }
 }
 
 }  // namespace contentgen
