@@ -228,7 +228,7 @@ void SetFontName(const lang::String& name) {
     fontName() = name;
 }
 
-const char* FontName() {
+std::string FontName() {
     std::lock_guard<std::mutex> lock(creationMutex());
     return fontName().c_str();
 }

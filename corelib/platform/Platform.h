@@ -79,8 +79,8 @@ int ScreenDepth();
 bool FontSmoothing();
 
 void SetFontName(const lang::String& name);
-// The engine's font family ("Helvetica" unless set).
-const char* FontName();
+// The engine's font family ("Helvetica" unless set): a copy, which a later SetFontName leaves alone.
+std::string FontName();
 
 // The locale's separators, one CP1252 character and a NUL; '.' and ',' when the locale gives none.
 void GetDecimalSeparator(char* buf, unsigned long size);

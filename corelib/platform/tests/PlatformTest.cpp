@@ -163,9 +163,12 @@ TEST(PlatformTest, FileExists) {
 }
 
 TEST(PlatformTest, FontNameAndResourcesPath) {
-    EXPECT_STREQ(platform_independent::FontName(), "Helvetica");
+    const auto held = platform_independent::FontName();
+    EXPECT_EQ(std::string(held), "Helvetica");
+    platform_independent::SetFontName("Verdana, set while another thread holds the old name");
+    EXPECT_EQ(std::string(held), "Helvetica") << "the answer outlives a later change";
     platform_independent::SetFontName("Verdana");
-    EXPECT_STREQ(platform_independent::FontName(), "Verdana");
+    EXPECT_EQ(platform_independent::FontName(), "Verdana");
     platform_independent::SetFontName("Helvetica");
     const std::string path = platform_independent::GetResourcesPath();
     EXPECT_EQ(path.substr(path.size() - 5), "/data");
