@@ -118,6 +118,14 @@ Monitor& Object::monitor() {
 
 void Object::addRef() { count_.fetch_add(1, std::memory_order_relaxed); }
 
+bool Object::tryAddRef() {
+    int32_t count = count_.load(std::memory_order_relaxed);
+    while (count > 0) {
+        if (count_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
+
 void Object::release() {
     if (count_.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;
 }

@@ -56,6 +56,10 @@ public:
     virtual const char* classname() const;
     virtual ~Object();
 
+    // Adds a reference unless the count has already reached 0 (the object is being destroyed): for
+    // code that reaches an object through a pointer it does not hold and that its destructor clears.
+    bool tryAddRef();
+
     int refCount() const { return count_.load(std::memory_order_relaxed); }
     // True when the calling thread holds this object's monitor.
     bool holdsMonitor() const;

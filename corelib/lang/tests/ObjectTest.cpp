@@ -33,6 +33,21 @@ TEST(ObjectTest, ReferenceCountsDestroyAtZero) {
     lang::release(nullptr);  // a null reference is a no-op
 }
 
+TEST(ObjectTest, TryAddRefRefusesAnObjectBeingDestroyed) {
+    struct SelfReaching : Object {
+        ~SelfReaching() override { *refusedInDestructor = !tryAddRef(); }
+        bool* refusedInDestructor = nullptr;
+    };
+    bool refused = false;
+    auto* o = new SelfReaching;
+    o->refusedInDestructor = &refused;
+    EXPECT_TRUE(o->tryAddRef());
+    EXPECT_EQ(o->refCount(), 2);
+    o->release();
+    o->release();
+    EXPECT_TRUE(refused);
+}
+
 TEST(ObjectTest, RefAdoptsAndRetains) {
     bool gone = false;
     {
