@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "corelib/lang/Exception.h"
 #include "corelib/lang/String.h"
 #include "corelib/platform/Platform.h"
 #include "corelib/util/RectangleNM.h"
@@ -63,6 +65,35 @@ TEST(MainTaskTest, CallsFromOtherThreadsRunOnTheMainThreadInPostingOrder) {
         EXPECT_EQ(mine[static_cast<size_t>(i)], i);
         EXPECT_EQ(posted[static_cast<size_t>(i)], 100 + i);
     }
+}
+
+TEST(MainTaskTest, AFailingTaskIsReportedAndTheQueueGoesOn) {
+    struct Failure : lang::Exception {
+        explicit Failure(bool* gone) : lang::Exception("the board broke"), gone_(gone) {}
+        ~Failure() override { *gone_ = true; }
+        bool* gone_;
+    };
+    bool released = false;
+    bool lastRan = false;
+    platform::PostToMainTask([&] { throw new Failure(&released); });
+    platform::PostToMainTask([] { throw std::runtime_error("no memory left"); });
+    platform::PostToMainTask([&] { lastRan = true; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::RunMainTasks(), 3);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(lastRan);
+    EXPECT_TRUE(released);
+    EXPECT_NE(report.find("a main-thread task failed: the board broke"), std::string::npos) << report;
+    EXPECT_NE(report.find("no memory left"), std::string::npos) << report;
+
+    // A waiting caller whose work threw hears that it did not finish.
+    std::atomic<int> answer{-1};
+    std::thread caller([&] { answer = CallFromMainTask([] { throw new lang::Exception("lost"); }); });
+    testing::internal::CaptureStderr();
+    serveMainUntil([&] { return answer != -1; });
+    testing::internal::GetCapturedStderr();
+    caller.join();
+    EXPECT_EQ(answer, 0);
 }
 
 TEST(MainTaskTest, AClosedQueueReleasesWaitingCallers) {
