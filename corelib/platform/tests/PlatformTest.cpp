@@ -168,13 +168,14 @@ TEST(PlatformTest, StrcmpiFoldsAsciiOnly) {
     EXPECT_EQ(strcmpi("ab", "a"), 1);
 }
 
-TEST(PlatformTest, MessageBoxWithoutDisplayGivesTheDefaultAnswer) {
+TEST(PlatformTest, MessageBoxWithoutDisplayConsentsToNothing) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "Cannot open data file.", "Error", MB_OK), IDOK);
-    EXPECT_EQ(MessageBox(nullptr, "Sure?", "Question", MB_YESNO), IDYES);
-    EXPECT_EQ(MessageBox(nullptr, lang::String("caf\xE9"), lang::String("T"), MB_OKCANCEL), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "Delete the profile?", "Question", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
+    EXPECT_EQ(MessageBox(nullptr, lang::String("caf\xE9"), lang::String("T"), MB_OKCANCEL), IDCANCEL);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Error: Cannot open data file."), std::string::npos);
+    EXPECT_NE(err.find("Error: Cannot open data file.\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Question: Delete the profile? [not shown: No]"), std::string::npos) << err;
     EXPECT_NE(err.find("caf\xC3\xA9"), std::string::npos);  // UTF-8 at the boundary
 }
 
