@@ -48,8 +48,10 @@ public:
     String toString() override;
     void wait() override;
     void wait(long ms) override;
+    // Wakes one waiting thread. With nobody waiting it leaves one pending signal, which the next wait
+    // takes at once, but only once someone has waited on this object: before that it does nothing.
     void notify() override;
-    // Wakes every thread waiting now; with nobody waiting it leaves one pending signal, as notify does.
+    // Wakes every thread waiting now; with nobody waiting it is notify.
     void notifyAll() override;
 
     virtual bool typeof(const char* name) const;
