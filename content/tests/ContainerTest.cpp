@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
@@ -71,6 +72,23 @@ std::vector<uint8_t> itemBytes(const char* name) {
     return std::vector<uint8_t>(item->getData(), item->getData() + item->getSize());
 }
 
+// The images that the records of a data file and of the sub-files it reaches name directly: those
+// not declared in their file's <images>, which the loader takes as the container item of that name.
+void collectRecordImages(const std::string& item, std::set<std::string>& visited,
+                         std::set<std::string>& names) {
+    if (!visited.insert(item).second) return;
+    const std::vector<uint8_t> text = itemBytes(item.c_str());
+    const contentlint::DataFile data = contentlint::readDataFile(text.data(), text.size());
+    std::set<std::string> declared;
+    for (const contentlint::ImageEntry& entry : data.images) declared.insert(entry.name);
+    for (const contentlint::SpriteRecord& record : data.records) {
+        for (const std::string& image : record.images)
+            if (!declared.count(image)) names.insert(image);
+        if (record.subFile.size() > 1 && record.subFile[0] == '+')
+            collectRecordImages(record.subFile.substr(1), visited, names);
+    }
+}
+
 // The container opened as the game opens it, and sound started on a device that plays into memory,
 // so that every sound is decoded for real.
 class BuiltContainer : public ::testing::Test {
@@ -109,7 +127,9 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
-    EXPECT_EQ(loader->getObjects()->size(), 1);
+    const std::vector<uint8_t> text = itemBytes("datafile");
+    EXPECT_EQ(loader->getObjects()->size(),
+              int(contentlint::readDataFile(text.data(), text.size()).records.size()));
     EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
 }
 
@@ -123,14 +143,23 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
+    std::set<std::string> visited, namedByRecords;
+    collectRecordImages("datafile", visited, namedByRecords);
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
         SCOPED_TRACE(asset.item);
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
-            // Declared in <images> under its item name, so that every screen shares one decoded copy.
+            // Declared in <images> under its item name, so that every screen shares one decoded copy,
+            // or named directly by the records of the one screen that shows it.
             window::Image* image = loader->getImage(asset.item.c_str());
+            lang::Ref<window::Image> direct;
+            if (!image && namedByRecords.count(asset.item)) {
+                direct = lang::Ref<window::Image>::adopt(
+                    new window::Image(lang::String(("+" + asset.item).c_str())));
+                image = direct.get();
+            }
             ASSERT_NE(image, nullptr);
             ASSERT_TRUE(image->valid());
             EXPECT_EQ(std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()),

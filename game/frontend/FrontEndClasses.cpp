@@ -1,3 +1,7 @@
 #include "game/frontend/FrontEndClasses.h"
 
-void linkFrontEndClasses() {}
+#include "game/frontend/HighScoreSprite.h"
+
+void linkFrontEndClasses() {
+    HighScoreSprite::forceInclude();
+}

@@ -1,3 +1,4 @@
 #include "game/quest/QuestClasses.h"
 
-void linkQuestClasses() {}
+void linkQuestClasses() {
+}

@@ -10,6 +10,7 @@
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
+#include "tools/contentgen/HighScoreArt.h"
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
@@ -49,6 +50,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
     addButtonJobs(recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
+    addHighScoreJobs(recipes.highscores, recipes.interface, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

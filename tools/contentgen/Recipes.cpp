@@ -10,6 +10,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.areas = artkit::Recipe::load(content / "art" / "areas.txt");
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
+    r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
     return r;
 }
 

@@ -14,6 +14,8 @@ struct Recipes {
     artkit::Recipe areas;      // content/art/areas.txt: area backgrounds, world map, backdrops
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
+    // content/art/highscores.txt: the high-score dialog
+    artkit::Recipe highscores;
 
     // `content` is the content/ folder of the source tree.
     static Recipes load(const std::filesystem::path& content);

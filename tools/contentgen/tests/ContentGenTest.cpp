@@ -118,6 +118,13 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"idigitsPlain", 0, 0, 10, 1});
     for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
         images.push_back({button, 0, 0, 3, 1});
+    // The high-score dialog: its panel, the prompt's, the two titles, the seven modes, its button.
+    images.push_back({"iHsPanel", 600, 450, 1, 1});
+    images.push_back({"iHsPrompt", 380, 200, 1, 1});
+    images.push_back({"iHsTitlePersonal", 480, 52, 1, 1});
+    images.push_back({"iHsTitleGlobal", 480, 52, 1, 1});
+    images.push_back({"iHsModes", 240, 34 * 7, 1, 7});
+    images.push_back({"ibtnHsDone", 0, 0, 3, 1});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
