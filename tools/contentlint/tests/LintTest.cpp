@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -289,13 +288,15 @@ TEST(Contract, everyEngineClassIsLinkedWithARecordLineItsInitAccepts) {
     linkDataFileClasses();
     const fs::path engine = fs::path(QUENWICK_SOURCE_DIR) / "engine";
     std::vector<std::string> registered;
-    const std::regex definition(R"(QW_DEFINE_CLASS\((\w+)\))");
+    const std::string definition = "QW_DEFINE_CLASS(";
     for (const fs::directory_entry& entry : fs::directory_iterator(engine)) {
         if (entry.path().extension() != ".cpp") continue;
         std::ifstream in(entry.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (std::sregex_iterator it(text.begin(), text.end(), definition), end; it != end; ++it)
-            registered.push_back((*it)[1]);
+        for (size_t at = text.find(definition); at != std::string::npos; at = text.find(definition, at)) {
+            at += definition.size();
+            registered.push_back(text.substr(at, text.find(')', at) - at));
+        }
     }
     ASSERT_FALSE(registered.empty());
     const Contract contract = Contract::fromSourceTree(engine);
