@@ -262,7 +262,7 @@ TEST(DialogSprite, ReAddingAChildFoundByNameKeepsItAlive) {
         Ref<DialogSprite> d = dialogAt(0, 0, 100, 100);
         auto* s = new Counted(deaths);
         d->add("first", s);
-        d->add(new Sprite);
+        d->add(Ref<Sprite>::adopt(new Sprite).get());
         // The list and the table hold the only references: each call below once freed s half-way.
         EXPECT_TRUE(d->add("second", d->getSpriteBase("first")));
         EXPECT_TRUE(d->add("second", d->getSpriteBase("second")));
