@@ -19,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -89,6 +90,15 @@ void collectRecordImages(const std::string& item, std::set<std::string>& visited
     }
 }
 
+// The container images the code loads by name (bound names "image +NAME" beside the code).
+void collectCodeImages(std::set<std::string>& names) {
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image" && bound.name.size() > 1 && bound.name[0] == '+')
+            names.insert(bound.name.substr(1));
+}
+
 // The container opened as the game opens it, and sound started on a device that plays into memory,
 // so that every sound is decoded for real.
 class BuiltContainer : public ::testing::Test {
@@ -143,8 +153,9 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
-    std::set<std::string> visited, namedByRecords;
-    collectRecordImages("datafile", visited, namedByRecords);
+    std::set<std::string> visited, namedDirectly;
+    collectRecordImages("datafile", visited, namedDirectly);
+    collectCodeImages(namedDirectly);
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
@@ -152,10 +163,11 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
             // Declared in <images> under its item name, so that every screen shares one decoded copy,
-            // or named directly by the records of the one screen that shows it.
+            // or named directly by the records of the one screen that shows it, or by the code that
+            // loads it.
             window::Image* image = loader->getImage(asset.item.c_str());
             lang::Ref<window::Image> direct;
-            if (!image && namedByRecords.count(asset.item)) {
+            if (!image && namedDirectly.count(asset.item)) {
                 direct = lang::Ref<window::Image>::adopt(
                     new window::Image(lang::String(("+" + asset.item).c_str())));
                 image = direct.get();

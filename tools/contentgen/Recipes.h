@@ -2,6 +2,8 @@
 // The recipe files under content/, loaded once for all jobs.
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "tools/artkit/Recipe.h"
 
@@ -16,6 +18,13 @@ struct Recipes {
     artkit::Recipe music;      // content/audio/music.txt
     // content/art/highscores.txt: the high-score dialog
     artkit::Recipe highscores;
+
+    // content/art/settings.txt: the profile list, the name prompt and the options dialog.
+    artkit::Recipe settings;
+    // content/art/instructions.txt: the instructions dialog and its pages.
+    artkit::Recipe instructions;
+    // Every text of content/strings/*.txt by key, UTF-8: pictures that carry words draw them from here.
+    std::map<std::string, std::string> strings;
 
     // `content` is the content/ folder of the source tree.
     static Recipes load(const std::filesystem::path& content);

@@ -125,6 +125,25 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"iHsTitleGlobal", 480, 52, 1, 1});
     images.push_back({"iHsModes", 240, 34 * 7, 1, 7});
     images.push_back({"ibtnHsDone", 0, 0, 3, 1});
+    // The profile list, name prompt, options and instructions: the sizes their data files lay out.
+    for (const Expected& e : std::vector<Expected>{{"iProfileListPanel", 420, 460, 1, 1},
+                                                   {"iProfileConfirmPanel", 360, 180, 1, 1},
+                                                   {"iProfilePromptPanel", 400, 236, 1, 1},
+                                                   {"iProfileRow", 900, 36, 3, 1},
+                                                   {"iOptionsPanel", 480, 400, 1, 1},
+                                                   {"iOptionsKnob", 24, 34, 1, 1},
+                                                   {"iOptionsRadioMark", 130, 32, 1, 1},
+                                                   {"iOptionsCheckMark", 300, 28, 1, 1},
+                                                   {"iInstructBackground", 740, 580, 1, 1},
+                                                   {"page2_instructions", 692, 414, 1, 1},
+                                                   {"page3_instructions", 692, 414, 1, 1},
+                                                   {"page4_instructions", 692, 414, 1, 1},
+                                                   {"ibtnNewPlayer", 0, 52, 3, 1},
+                                                   {"ibtnDelete", 0, 52, 3, 1},
+                                                   {"ibtnGameModes", 3 * 298, 52, 3, 1},
+                                                   {"ibtnTheQuest", 3 * 298, 52, 3, 1},
+                                                   {"ibtnBlocksPowerups", 3 * 298, 52, 3, 1}})
+        images.push_back(e);
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
