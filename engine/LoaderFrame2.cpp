@@ -182,6 +182,7 @@ void LoaderFrame2::quit() {
 }
 
 void LoaderFrame2::destroy() {
+    GameCanvas::requireJoinable("LoaderFrame2::destroy", canvas_ && canvas_->holdsMonitor());
     if (destroyed_.exchange(true)) return;
     // The loader ends before the canvas stops: what it still builds (the canvas's tables, its
     // sprites) is not touched meanwhile, and a stopped frame never starts the canvas.

@@ -17,10 +17,12 @@
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/contentgen/StartMenuArt.h"
+#include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -59,6 +61,9 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addSettingsJobs(recipes.settings, sink, jobs);
     addButtonJobs(recipes.settings, recipes.interface, sink, jobs);
     addButtonJobs(recipes.instructions, recipes.interface, sink, jobs);
+    addQuestScreenJobs(recipes, sink, jobs);
+    addTrophyJobs(recipes.trophies, sink, jobs);
+    addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     addConsoleJobs(recipes.console, sink, jobs);
     addFontJobs(recipes.console, sink, jobs);
