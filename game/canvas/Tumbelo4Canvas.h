@@ -25,6 +25,7 @@
 class BlockSprite;
 class BlurContainer;
 class Challenge;
+class GameParlorDialog;
 class Map;
 class PopUpDialog;
 struct UserData;
@@ -135,7 +136,7 @@ public:
 
     sprite::DialogSprite* startMenu = nullptr;
     Map* worldMap = nullptr;
-    sprite::DialogSprite* gameParlor = nullptr;
+    GameParlorDialog* gameParlor = nullptr;
     // Set when a free-play game is quit or the replay declined: the score prompts then lead to the
     // game parlor. Cleared by every switchState.
     bool leaveToParlor = false;
@@ -316,6 +317,8 @@ protected:
 
     CanvasSounds canvasSounds_{*this};
     SoundSink* sounds_ = &canvasSounds_;
+    // Read and written under the canvas monitor (getProfileName, setProfileName).
+    lang::String profileName_;
 
 private:
     // The binding's steps, in order (Tumbelo4CanvasData.cpp).
@@ -327,6 +330,5 @@ private:
     void bindCoins();
     void bindOutlines();
 
-    lang::String profileName_;
     std::string startupProblem_;
 };

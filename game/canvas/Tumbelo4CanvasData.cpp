@@ -23,6 +23,8 @@
 #include "game/frontend/OptionsSprite.h"
 #include "game/frontend/ProfileInputPrompt.h"
 #include "game/frontend/ProfileList.h"
+#include "game/quest/GameParlorDialog.h"
+#include "game/quest/PuzzleChooser.h"
 #include "toolkit/AudioClip.h"
 #include "toolkit/Frame.h"
 
@@ -96,9 +98,9 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     showLinkOption = !store || store->getIntOption("SHOWLINK", 1) != 0;
 
     startMenu = bound<sprite::DialogSprite>("startmenudlg");
-    gameParlor = bound<sprite::DialogSprite>("gameparlordlg");
+    gameParlor = bound<GameParlorDialog>("gameparlordlg");
     hide("worldmapdlg");
-    if (gameParlor) gameParlor->show(false);
+    gameParlor->show(false);
     if (!showLinkOption) {
         if (auto* link = dynamic_cast<sprite::ButtonSprite*>(startMenu->getSpriteBase("upsellQW")))
             link->enable(false);
@@ -118,6 +120,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     popUp->skinned = 1;
     popUp->initialize(false);
     popUp->show(false);
+    gameParlor->setPopUp(popUp, bound<sprite::Sprite>("blackdrop"));
     bindCoins();
     for (const char* name : kMapTemplates) hide(name);
     bindOutlines();
@@ -180,6 +183,8 @@ void Tumbelo4Canvas::bindStatusSprites() {
     auto* options = bound<OptionsSprite>("options");
     options->setUserAndSounds(store, musicClips[0], musicClips[1], sounds.get(kVolumeTrySound));
     options->setFrame(dynamic_cast<window::Frame*>(getParent()));
+    bound<PuzzleChooser>("puzzlechooserdlg")->setUser(store);
+    bound<GameParlorDialog>("gameparlordlg")->setUser(store);
 }
 
 void Tumbelo4Canvas::bindBoard(sprite::DataLoader& loader) {

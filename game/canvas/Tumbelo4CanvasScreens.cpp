@@ -4,6 +4,7 @@
 #include "engine/DialogSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
+#include "game/quest/GameParlorDialog.h"
 
 void Tumbelo4Canvas::switchState(int state) {
     lang::Lock lock(*this, true);
@@ -20,7 +21,7 @@ void Tumbelo4Canvas::switchState(int state) {
         challengeNumber = -1;
         areaName = "";
         // The first entry, from setData, shows the start menu as the data made it.
-        if (gameState != 0) startMenu->fadeIn();
+        if (gameState != 0 && startMenu) startMenu->fadeIn();
         hide("worldmapdlg");
         if (gameParlor) gameParlor->show(false);
         hide("buttonminimenu");
