@@ -98,7 +98,8 @@ GameUnderXvfb::GameUnderXvfb() {
     }
     close(fds[0]);
     if (number.find('\n') == std::string::npos) return;
-    displayName_ = ":" + number.substr(0, number.find('\n'));
+    displayName_ = number.substr(0, number.find('\n'));
+    displayName_.insert(displayName_.begin(), ':');
     XSetErrorHandler(ignoreXError);
     display_ = XOpenDisplay(displayName_.c_str());
     std::string pattern = (std::filesystem::temp_directory_path() / "tumbelo4-settings-XXXXXX").string();
