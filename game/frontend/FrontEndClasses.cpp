@@ -1,3 +1,9 @@
 #include "game/frontend/FrontEndClasses.h"
 
-void linkFrontEndClasses() {}
+#include "game/frontend/casino/CasinoDialog.h"
+#include "game/frontend/casino/MonteSprite.h"
+
+void linkFrontEndClasses() {
+    CasinoDialog::forceInclude();
+    MonteSprite::forceInclude();
+}
