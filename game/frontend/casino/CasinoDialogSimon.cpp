@@ -15,6 +15,7 @@ constexpr int kTiles = 16;
 constexpr int kLit = 128;
 constexpr int kDim = 50;
 constexpr int kPadFrames[kPads] = {0, 1, 2, 4};
+constexpr int kFastestStep = 1;
 
 }  // namespace
 
@@ -169,7 +170,8 @@ void CasinoDialog::pressSimon(int x, int y) {
         showChild("simonprompt", false);
         simon_.inputIndex = 0;
         if (simon_.step > 20 || simon_.shownLength % 2 == 0) {
-            --simon_.step;
+            // The pace stops at one pad a frame: a step of 0 would never play the sequence.
+            simon_.step = std::max(simon_.step - 1, kFastestStep);
             simon_.answerTimer = simon_.step * 3;
         }
         simon_.inputMode = false;

@@ -16,6 +16,7 @@
 #include "engine/DataLoader.h"
 #include "engine/NewFontSprite.h"
 #include "engine/NumberSprite.h"
+#include "engine/ParticleSprite.h"
 #include "engine/RandomSource.h"
 #include "engine/tests/LoaderFixture.h"
 #include "game/board/SoundSink.h"
