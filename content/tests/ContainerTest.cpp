@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
@@ -18,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -71,6 +73,27 @@ std::vector<uint8_t> itemBytes(const char* name) {
     return std::vector<uint8_t>(item->getData(), item->getData() + item->getSize());
 }
 
+// The images that the records of the main data file and of every sub-file it reaches name, and those
+// the code binds by item name, without their leading "+".
+std::set<std::string> imagesNamedByRecordsOrCode() {
+    auto item = [](const std::string& name) { return name.substr(!name.empty() && name[0] == '+' ? 1 : 0); };
+    std::set<std::string> names;
+    std::vector<std::string> files = {"datafile"};
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::vector<uint8_t> text = itemBytes(files[i].c_str());
+        for (const contentlint::SpriteRecord& record :
+             contentlint::readDataFile(text.data(), text.size()).records) {
+            for (const std::string& image : record.images) names.insert(item(image));
+            if (!record.subFile.empty()) files.push_back(item(record.subFile));
+        }
+    }
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image") names.insert(item(bound.name));
+    return names;
+}
+
 // The container opened as the game opens it, and sound started on a device that plays into memory,
 // so that every sound is decoded for real.
 class BuiltContainer : public ::testing::Test {
@@ -109,7 +132,7 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
-    EXPECT_EQ(loader->getObjects()->size(), 1);
+    EXPECT_NE(loader->getNameTable()->get(lang::String("casinodlg")), nullptr);
     EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
 }
 
@@ -123,15 +146,23 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
+    const std::set<std::string> namedElsewhere = imagesNamedByRecordsOrCode();
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
         SCOPED_TRACE(asset.item);
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
-            // Declared in <images> under its item name, so that every screen shares one decoded copy.
+            // Declared in <images> under its item name, so that every screen shares one decoded copy;
+            // or a picture of one screen alone, which its sub-file's records or its code name.
             window::Image* image = loader->getImage(asset.item.c_str());
-            ASSERT_NE(image, nullptr);
+            lang::Ref<window::Image> own;
+            if (!image) {
+                ASSERT_TRUE(namedElsewhere.count(asset.item)) << "named nowhere";
+                own = lang::Ref<window::Image>::adopt(
+                    new window::Image(lang::String("+") + asset.item.c_str()));
+                image = own.get();
+            }
             ASSERT_TRUE(image->valid());
             EXPECT_EQ(std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()),
                       asset.details.at("size"));

@@ -7,6 +7,7 @@
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ButtonArt.h"
+#include "tools/contentgen/CasinoArt.h"
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
@@ -49,6 +50,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
     addButtonJobs(recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
+    addCasinoJobs(recipes.casino, recipes.blocks, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

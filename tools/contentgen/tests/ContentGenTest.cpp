@@ -118,6 +118,31 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"idigitsPlain", 0, 0, 10, 1});
     for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
         images.push_back({button, 0, 0, 3, 1});
+    // The casino's pictures, in the layouts its data file cuts them into.
+    const std::vector<Expected> casino = {
+        {"iCasinoBackground", 800, 600, 1, 1},
+        {"iCasinoSymbols", 480, 384, 5, 4},
+        {"iCasinoSlotSymbols", 120, 125 * 19, 1, 19},
+        {"iCasinoBlocks", 56, 56 * 26, 1, 26},
+        {"iCasinoMonteBlocks", 100, 900, 1, 9},
+        {"iCasinoCoin", 512, 64, 8, 1},
+        {"iCasinoCoinIcon", 28, 28, 1, 1},
+        {"iCasinoTimes", 14, 14, 1, 1},
+        {"iCasinoSlotBack", 440, 260, 1, 1},
+        {"iCasinoSlotOver", 440, 260, 1, 1},
+        {"iCasinoSimonTile", 37 * 5, 37, 5, 1},
+        {"iCasinoMemCover", 180, 90, 2, 1},
+        {"iCasinoPunchCover", 270, 90, 3, 1},
+        {"iCasinoWin", 296, 120, 1, 1},
+        {"iCasinoLose", 296, 120, 1, 1},
+        {"iCasinoClickToStart", 0, 40, 1, 1},
+        {"iCasinoMontePrompt", 0, 40, 1, 1},
+        {"iCasinoSimonPrompt", 0, 40, 1, 1},
+        {"iCasinoPlay", 0, 0, 1, 2},
+        {"iCasinoPlayAgain", 0, 0, 1, 2},
+        {"ibtnPunchStop", 0, 0, 3, 1},
+    };
+    images.insert(images.end(), casino.begin(), casino.end());
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
