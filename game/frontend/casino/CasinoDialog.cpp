@@ -10,7 +10,6 @@
 #include "engine/NumberSprite.h"
 #include "engine/ParticleSprite.h"
 #include "engine/RandomSource.h"
-#include "engine/RectButtonSprite.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
 #include "game/frontend/casino/MonteSprite.h"
@@ -383,11 +382,16 @@ void CasinoDialog::pressSelectedGame(window::Event* e, int answer) {
     }
 }
 
+// Runs without the canvas monitor. It takes no monitor of the dialog's either: the frame step's
+// notices reach the dialog's name table while the child list is held, so holding the dialog across
+// the base's walk of the children would invert that order. The paddle's place goes to the frame step
+// through an atomic, and the reels are tested under the child list's monitor, as the frame step
+// changes them.
 bool CasinoDialog::mouseMove(window::Event* e) {
-    lang::Lock lock(*this, true);
     if (playing_ && gameType_ == GAME_PONG) {
         pongPaddleTo(localX(e));
     } else if (playing_ && gameType_ == GAME_DEUX) {
+        lang::Lock lock(childLock(), true);
         for (sprite::AnimateSprite* reel : deux_.reels) {
             if (reel && reel->hittest(localX(e), localY(e))) return true;
         }
