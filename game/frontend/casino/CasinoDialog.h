@@ -130,7 +130,7 @@ public:
     int getPrize() const { return prize_; }
     bool isPlaying() const { return playing_; }
     // Null until first used.
-    window::AudioClip* getClip(Clip clip) const { return clips_[clip]; }
+    window::AudioClip* audioClip(Clip clip) const { return clips_[clip]; }
 
     // The generator of every random choice of every game.
     static util::Random m_RNG;

@@ -267,7 +267,7 @@ protected:
         return t ? t->getText().c_str() : "";
     }
     int clipPlays(CasinoDialog::Clip clip) {
-        window::AudioClip* c = casino->getClip(clip);
+        window::AudioClip* c = casino->audioClip(clip);
         return c ? static_cast<int>(std::count(canvas.clips.begin(), canvas.clips.end(), c)) : 0;
     }
     // Frames at which the canvas received the action.
