@@ -1,3 +1,7 @@
 #include "game/canvas/CanvasClasses.h"
 
-void linkCanvasClasses() {}
+#include "game/canvas/PopUpDialog.h"
+
+void linkCanvasClasses() {
+    PopUpDialog::forceInclude();
+}

@@ -62,7 +62,7 @@ struct UserData {
 
     uint32_t coins = 0;
     ProgressRecord challengeRecords[kAreas][kNodesPerArea];  // [area - 1][node number - 1]
-    ProgressRecord areaRecords[kAreas];                       // [area - 1]
+    ProgressRecord areaRecords[kAreas];                      // [area - 1]
     uint16_t mapScrollState[kAreas][kScrollWords] = {};
     int16_t itemCounts[kItems];  // -1 never owned; unlock items: 1 unlocked
     uint8_t shopItemFlags[kItems] = {};

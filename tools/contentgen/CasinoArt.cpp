@@ -1062,7 +1062,6 @@ void addCasinoJobs(const artkit::Recipe& casino, const artkit::Recipe& blocks, A
                 stackedButton(recipe->section("button_style", button->text("style")), button->text("label")),
                 1, 2, {{"states", "up,over"}});
     });
-    addButtonJobs(casino, sink, jobs);
 }
 
 }  // namespace contentgen

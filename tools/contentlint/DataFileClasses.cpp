@@ -4,8 +4,10 @@
 #include "engine/ButtonSprite.h"
 #include "engine/DialogSprite.h"
 #include "engine/FancyContainer.h"
+#include "engine/NewFontSprite.h"
 #include "engine/RectButtonSprite.h"
 #include "engine/Sprite.h"
+#include "engine/TextSprite.h"
 #include "game/canvas/CanvasClasses.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/quest/QuestClasses.h"
@@ -19,6 +21,8 @@ void linkDataFileClasses() {
     sprite::RectButtonSprite::forceInclude();
     sprite::FancyContainer::forceInclude();
     sprite::DialogSprite::forceInclude();
+    sprite::NewFontSprite::forceInclude();
+    sprite::TextSprite::forceInclude();
     linkCanvasClasses();
     linkQuestClasses();
     linkFrontEndClasses();

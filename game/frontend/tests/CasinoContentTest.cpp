@@ -7,8 +7,10 @@
 #include <map>
 
 #include "engine/ParticleSprite.h"
+#include "game/canvas/CanvasClasses.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/frontend/tests/CasinoFixture.h"
+#include "game/quest/QuestClasses.h"
 #include "toolkit/Graphics.h"
 
 namespace casinotest {
@@ -16,17 +18,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* kContainer = QUENWICK_BUILD_DIR "/game/app/data/tumbeloIV.bin";
+
 class ShippedCasino : public CasinoTest {
 protected:
     void SetUp() override {
+        // The data file names the classes of every screen.
+        linkCanvasClasses();
+        linkQuestClasses();
         linkFrontEndClasses();
         closeResourceFiles();
         lang::Ref<lang::ResourceFile> container =
-            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
-        ASSERT_TRUE(container) << QUENWICK_CONTAINER;
+            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(kContainer));
+        ASSERT_TRUE(container) << kContainer;
         chainResourceFile(container.get());
         loader = lang::Ref<sprite::DataLoader>::adopt(new sprite::DataLoader(
-            lang::String(fs::path(QUENWICK_CONTAINER).parent_path().c_str()), nullptr, nullptr));
+            lang::String(fs::path(kContainer).parent_path().c_str()), nullptr, nullptr));
         loader->setReporter(&report);
         ASSERT_TRUE(loader->doLoad("+datafile"));
         ASSERT_TRUE(report.errors.empty()) << report.errors.front();

@@ -5,7 +5,8 @@
 TEST(Challenge, aRecordBeforeItsFileSetsItHoldsTheDefaults) {
     const Challenge c;
     for (int i = 0; i < Challenge::kFields; ++i) {
-        const bool unset = i <= Challenge::START_ROWS || (i >= Challenge::INTRO_FIRST && i <= Challenge::INTRO_LAST);
+        const bool unset =
+            i <= Challenge::START_ROWS || (i >= Challenge::INTRO_FIRST && i <= Challenge::INTRO_LAST);
         EXPECT_EQ(c.fields[i], unset ? -1 : 0) << i;
     }
     EXPECT_GT(c.title.length(), 0);
