@@ -91,7 +91,6 @@ public:
 
     // The profile record, not owned; the canvas sets it before every opening.
     void setUserData(UserData* data) { userData_ = data; }
-    UserData* getUserData() const { return userData_; }
     // The casino number: the map area, 1 to 10; any other number offers the first casino's slots
     // and keeps no record.
     void update(int casino);
@@ -124,7 +123,6 @@ public:
     void SpinSlots();
     void dropFalling();
 
-    int getCasinoNumber() const { return casino_; }
     GameType getGameType() const { return gameType_; }
     int getCost() const { return cost_; }
     int getPrize() const { return prize_; }
@@ -157,7 +155,6 @@ public:
     int simonSequence(int i) const { return simon_.sequence[i]; }
     sprite::AnimateSprite* memoryCard(int column, int row) const { return memory_.cards[column][row]; }
     sprite::ButtonSprite* memoryCover(int column, int row) const { return memory_.covers[column][row]; }
-    int memoryMissesLeft() const { return memory_.missesLeft; }
     sprite::AnimateSprite* pongBomb() const { return pong_.bomb; }
     sprite::AnimateSprite* pongPaddle() const { return pong_.paddle; }
     sprite::AnimateSprite* punchCard(int row, int column) const { return punch_.cards[row][column]; }
@@ -239,7 +236,6 @@ private:
     // The monte swap's choice of two blocks that are done animating; false when none can be made now.
     bool chooseMontePair(int& a, int& b);
     void swapMonteBlocks(int a, int b);
-    bool slotsBound();
     void distinctSlotSpeeds();
     void snapSlotCell(sprite::AnimateSprite* cell, int reel, int c);
     void settleSlots();
