@@ -5,6 +5,8 @@
 #include "game/frontend/OptionsSprite.h"
 #include "game/frontend/ProfileInputPrompt.h"
 #include "game/frontend/ProfileList.h"
+#include "game/frontend/ShopDialog.h"
+#include "game/frontend/ShopItem.h"
 
 void linkFrontEndClasses() {
     HighScoreSprite::forceInclude();
@@ -12,4 +14,6 @@ void linkFrontEndClasses() {
     OptionsSprite::forceInclude();
     ProfileInputPrompt::forceInclude();
     ProfileList::forceInclude();
+    ShopDialog::forceInclude();
+    ShopItem::forceInclude();
 }
