@@ -358,6 +358,8 @@ void ShopDialog::show(bool on) {
     // Fades call show(true) again while the shop is up: that must not undo this showing's prices.
     if (visible()) return;
     if (!userData_ || shopNumber_ < 1) return;
+    // The card of the last showing would describe an item the pointer may not be on.
+    ShowItemDescription(-1);
     ResetFreeItems();
     ResetNewItems();
     SetItemPrices();

@@ -18,6 +18,7 @@
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
+#include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/contentgen/WorldMapArt.h"
 
@@ -57,6 +58,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addSettingsJobs(recipes.settings, sink, jobs);
     addButtonJobs(recipes.settings, recipes.interface, sink, jobs);
     addButtonJobs(recipes.instructions, recipes.interface, sink, jobs);
+    addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

@@ -20,6 +20,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
     r.settings = artkit::Recipe::load(content / "art" / "settings.txt");
     r.instructions = artkit::Recipe::load(content / "art" / "instructions.txt");
+    r.shop = artkit::Recipe::load(content / "art" / "shop.txt");
     std::vector<std::filesystem::path> tables;
     for (const auto& entry : std::filesystem::directory_iterator(content / "strings"))
         if (entry.path().extension() == ".txt") tables.push_back(entry.path());
