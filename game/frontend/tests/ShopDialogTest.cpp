@@ -409,6 +409,15 @@ TEST_F(ShopTest, theDescriptionPanelFollowsThePointerAndSaysWhyAnItemCannotBeBou
     press("buttonhints");
     hover(3);
     EXPECT_EQ(shop_->getShownItem(), -1);
+
+    // A new opening starts with a clear card, wherever the pointer was left.
+    press("PopUpOk");
+    hover(3);
+    close();
+    open(4);
+    EXPECT_EQ(shop_->getShownItem(), -1);
+    EXPECT_FALSE(shown("itemdescription"));
+    EXPECT_FALSE(shown("shoppurchasetext"));
 }
 
 TEST_F(ShopTest, theCoinRowIsCentredUnderTheShopAndFollowsAPurchase) {
