@@ -264,9 +264,10 @@ void ShopDialog::SetItemPrices() {
             if (current == 0) showSprite(items_[n].freeMark, true);
             continue;
         }
+        // A count below -1 can only come from a damaged record: it too means never bought.
         int price = rule(n).price;
-        if (n == kHintPagesItem && itemCount(n) != -1) price = kHintPagePrice + kHintPagePrice * hintsOwned;
-        if (n == kPouch && itemCount(n) != -1) price = kPouchPrice * itemCount(n) + kPouchPrice;
+        if (n == kHintPagesItem && itemCount(n) >= 0) price = kHintPagePrice + kHintPagePrice * hintsOwned;
+        if (n == kPouch && itemCount(n) >= 0) price = kPouchPrice * itemCount(n) + kPouchPrice;
         setPrice(n, price);
     }
 }
@@ -294,7 +295,7 @@ void ShopDialog::SetFreeItems() {
 bool ShopDialog::AvailableForPurchase(int n) {
     if (n < 1 || n > kItems) return false;
     ItemSprites& item = items_[n];
-    if (!offered(n) || !item.price) {
+    if (!offered(n) || GetItemPrice(n) < 0) {
         showSprite(item.soldOutFull, false);
         showSprite(item.price, false);
         return false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <random>
 #include <set>
 
 #include "corelib/lang/Lock.h"
@@ -465,4 +467,45 @@ TEST_F(ShopTest, aFadeWhileOpenKeepsTheFreeItemsOfTheFirstVisit) {
     shop_->fadeOut();
     EXPECT_EQ(price(5), 0);
     EXPECT_TRUE(shown("free", 5));
+}
+
+TEST_F(ShopTest, aDamagedProfileRecordNeverCrashesTheShopNorTakesCoinsItHasNot) {
+    // Records with every field at random, extremes among them, in every shop.
+    std::mt19937 random(7);
+    auto pick = [&](std::initializer_list<int> extremes, int low, int high) {
+        if (random() % 3 == 0) return *(extremes.begin() + random() % extremes.size());
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        record_ = UserData();
+        record_.coins = static_cast<uint32_t>(pick({0, 1, INT32_MAX, -1}, 0, 500));
+        for (int i = 0; i < UserData::kItems; ++i) {
+            record_.itemCounts[i] = static_cast<int16_t>(pick({-32768, -1, 0, 32767}, -2, 6));
+            record_.shopItemFlags[i] = static_cast<uint8_t>(pick({0, 1, 255}, 0, 1));
+        }
+        for (uint16_t& hint : record_.hintFlags) hint = static_cast<uint16_t>(pick({0, 1, 65535}, 0, 1));
+        for (uint8_t& visited : record_.shopVisited) visited = static_cast<uint8_t>(pick({0, 1, 255}, 0, 1));
+        close();
+        shop_->getPopUp()->show(false);
+        open(1 + round % ShopDialog::kShops);
+        shop_->getPopUp()->show(false);
+        for (int n = 1; n <= ShopDialog::kItems; ++n) {
+            const uint32_t before = record_.coins;
+            const int price = shop_->GetItemPrice(n);
+            pressItem(n);
+            hover(n);
+            const int bought = confirm();
+            EXPECT_LE(record_.coins, before);
+            if (bought > 0) {
+                EXPECT_EQ(before - record_.coins, static_cast<uint32_t>(price));
+            } else {
+                EXPECT_EQ(record_.coins, before);
+            }
+        }
+        press("buttonhints");
+        press("PopUpNext");
+        press("PopUpPrev");
+        step(2);
+    }
 }
