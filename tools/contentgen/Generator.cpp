@@ -16,10 +16,12 @@
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
 #include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -58,6 +60,9 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addSettingsJobs(recipes.settings, sink, jobs);
     addButtonJobs(recipes.settings, recipes.interface, sink, jobs);
     addButtonJobs(recipes.instructions, recipes.interface, sink, jobs);
+    addQuestScreenJobs(recipes, sink, jobs);
+    addTrophyJobs(recipes.trophies, sink, jobs);
+    addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
     addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);

@@ -18,6 +18,11 @@ struct Recipes {
     artkit::Recipe music;      // content/audio/music.txt
     // content/art/highscores.txt: the high-score dialog
     artkit::Recipe highscores;
+    // content/art/questscreens.txt: the game parlor, the puzzle chooser, the challenge dialogs, the
+    // trophy room and the quest's end
+    artkit::Recipe questscreens;
+    // content/art/trophies.txt: the trophies
+    artkit::Recipe trophies;
 
     // content/art/settings.txt: the profile list, the name prompt and the options dialog.
     artkit::Recipe settings;
