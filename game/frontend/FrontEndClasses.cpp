@@ -7,6 +7,8 @@
 #include "game/frontend/ProfileList.h"
 #include "game/frontend/casino/CasinoDialog.h"
 #include "game/frontend/casino/MonteSprite.h"
+#include "game/frontend/ShopDialog.h"
+#include "game/frontend/ShopItem.h"
 
 void linkFrontEndClasses() {
     HighScoreSprite::forceInclude();
@@ -16,4 +18,6 @@ void linkFrontEndClasses() {
     ProfileList::forceInclude();
     CasinoDialog::forceInclude();
     MonteSprite::forceInclude();
+    ShopDialog::forceInclude();
+    ShopItem::forceInclude();
 }

@@ -20,6 +20,7 @@
 #include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
+#include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
@@ -65,6 +66,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
     addCasinoJobs(recipes.casino, recipes.blocks, sink, jobs);
     addButtonJobs(recipes.casino, recipes.interface, sink, jobs);
+    addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

@@ -29,6 +29,8 @@ struct Recipes {
     artkit::Recipe settings;
     // content/art/instructions.txt: the instructions dialog and its pages.
     artkit::Recipe instructions;
+    // content/art/shop.txt: the shop, its pop-up and the purchase dialogs.
+    artkit::Recipe shop;
     // Every text of content/strings/*.txt by key, UTF-8: pictures that carry words draw them from here.
     std::map<std::string, std::string> strings;
 

@@ -192,6 +192,34 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         {"ibtnPunchStop", 0, 0, 3, 1},
     };
     images.insert(images.end(), casino.begin(), casino.end());
+    // The shop: the sizes its data files lay out.
+    for (const Expected& e : std::vector<Expected>{{"iShopBackdrop", 800, 600, 1, 1},
+                                                   {"iShopItems", 5 * 64, 4 * 64, 5, 4},
+                                                   {"iShopPreview", 5 * 96, 4 * 96, 5, 4},
+                                                   {"ibtnShopItem", 3 * 88, 108, 3, 1},
+                                                   {"iShopCoinSpin", 8 * 30, 30, 8, 1},
+                                                   {"iShopCoinSmall", 18, 18, 1, 1},
+                                                   {"iShopCoinX", 14, 14, 1, 1},
+                                                   {"iShopFree", 64, 22, 1, 1},
+                                                   {"iShopNew", 46, 20, 1, 1},
+                                                   {"iShopSoldOutFull", 80, 2 * 26, 1, 2},
+                                                   {"iShopPouchLevel", 40, 5 * 14, 1, 5},
+                                                   {"iShopTextBuy", 232, 28, 1, 1},
+                                                   {"iShopTextNotSold", 232, 28, 1, 1},
+                                                   {"iShopTextFull", 232, 28, 1, 1},
+                                                   {"iShopTextSoldOut", 232, 28, 1, 1},
+                                                   {"iShopBlackdrop", 800, 600, 1, 1},
+                                                   {"iShopAskPanel", 360, 200, 1, 1},
+                                                   {"iShopPoorPanel", 360, 200, 1, 1},
+                                                   {"fontShopCard", 0, 0, 1, 1},
+                                                   {"fontShopCardMetrics", 6, 224, 1, 1},
+                                                   {"fontShopTitle", 0, 0, 1, 1},
+                                                   {"fontShopTitleMetrics", 6, 224, 1, 1},
+                                                   {"fontShopBody", 0, 0, 1, 1},
+                                                   {"fontShopBodyMetrics", 6, 224, 1, 1},
+                                                   {"ibtnShopLeave", 0, 52, 3, 1},
+                                                   {"ibtnShopHints", 0, 52, 3, 1}})
+        images.push_back(e);
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
