@@ -14,6 +14,9 @@ constexpr int kGap = 18;
 constexpr int kLabelHeight = 30;
 constexpr int kHeadingHeight = 44;
 constexpr int kMinimumWidth = 1800;
+// A cairo image surface is at most this many pixels on a side.
+constexpr int kLargestSide = 32767;
+constexpr int kWidening = 600;
 
 struct Placement {
     const ImageAsset* image;
@@ -61,15 +64,16 @@ void chequer(cairo_t* cr, int x, int y, int w, int h) {
     cairo_surface_destroy(tile);
 }
 
-}  // namespace
-
-artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, const std::string& title) {
-    int width = kMinimumWidth;
-    for (const ImageAsset* image : images) width = std::max(width, image->raster.width + 2 * kMargin);
-
-    // Shelf layout, a new shelf at every group.
+struct Layout {
+    int width = 0, height = 0;
     std::vector<Placement> placements;
     std::vector<Heading> headings;
+};
+
+// Shelf layout, a new shelf at every group.
+Layout layOut(const std::vector<const ImageAsset*>& images, int width) {
+    Layout layout;
+    layout.width = width;
     int x = kMargin, y = kMargin + kHeadingHeight, shelf = 0;
     std::string group;
     const artkit::TextStyle label = labelStyle(12, false);
@@ -83,15 +87,32 @@ artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, co
             shelf = 0;
             if (image->group != group) {
                 group = image->group;
-                headings.push_back({group, y});
+                layout.headings.push_back({group, y});
                 y += kHeadingHeight;
             }
         }
-        placements.push_back({image, x, y});
+        layout.placements.push_back({image, x, y});
         x += w + kGap;
         shelf = std::max(shelf, h);
     }
-    const int height = y + shelf + kMargin;
+    layout.height = y + shelf + kMargin;
+    return layout;
+}
+
+}  // namespace
+
+artkit::Raster drawContactSheet(const std::vector<const ImageAsset*>& images, const std::string& title) {
+    int width = kMinimumWidth;
+    for (const ImageAsset* image : images) width = std::max(width, image->raster.width + 2 * kMargin);
+    // Wider shelves while the sheet would be taller than a drawing surface may be.
+    Layout layout = layOut(images, width);
+    while (layout.height > kLargestSide && layout.width + kWidening <= kLargestSide)
+        layout = layOut(images, layout.width + kWidening);
+    const std::vector<Placement>& placements = layout.placements;
+    const std::vector<Heading>& headings = layout.headings;
+    const int height = layout.height;
+    width = layout.width;
+    const artkit::TextStyle label = labelStyle(12, false);
 
     artkit::Canvas canvas(width, height);
     cairo_t* cr = canvas.cr();
