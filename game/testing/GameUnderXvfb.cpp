@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -38,8 +39,11 @@ int ignoreXError(::Display*, XErrorEvent*) {
     return 0;
 }
 
-// Forks a child that dies with this process and runs argv with env; -1 when it could not.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd) {
+// Forks a child that dies with this process and runs argv with env. Its stdout and stderr go to the
+// end of log when one is named; else stdout is dropped and stderr is this process's (keepStderr) or
+// dropped. -1 when it could not.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, bool keepStderr,
+            const std::string& log = {}) {
     std::vector<char*> args, vars;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -50,11 +54,23 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     if (child != 0) return child;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(1);
-    const int null = open("/dev/null", O_WRONLY);
-    for (int fd : {1, 2})
-        if (fd != keepFd) dup2(null, fd);
+    if (!log.empty()) {
+        const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (file < 0) _exit(126);
+        dup2(file, 1);
+        dup2(file, 2);
+    } else {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        if (!keepStderr) dup2(null, 2);
+    }
     execvpe(args[0], args.data(), vars.data());
     _exit(127);
+}
+
+// Lets the events sent so far reach the game before the next.
+void settle(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 // Ends a child: TERM, then KILL after a few seconds.
@@ -83,7 +99,7 @@ GameUnderXvfb::GameUnderXvfb() {
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     server_ = spawn(
         {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        env, -1);
+        env, false);
     close(fds[1]);
     std::string number;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -116,6 +132,11 @@ GameUnderXvfb::~GameUnderXvfb() {
     }
 }
 
+void GameUnderXvfb::setProgram(std::string program, std::vector<std::string> arguments) {
+    program_ = std::move(program);
+    arguments_ = std::move(arguments);
+}
+
 bool GameUnderXvfb::launch() {
     if (!display_ || game_ > 0) return false;
     const auto replaced = [](const std::string& v) {
@@ -130,7 +151,9 @@ bool GameUnderXvfb::launch() {
     env.insert(env.end(), {"DISPLAY=" + displayName_, "XDG_CONFIG_HOME=" + settings_, "SDL_VIDEODRIVER=x11",
                            "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null", "SDL_RENDER_DRIVER=software",
                            "SDL_FRAMEBUFFER_ACCELERATION=0"});
-    game_ = spawn({kProgram}, env, 2);
+    std::vector<std::string> argv{program_.empty() ? std::string(kProgram) : program_};
+    argv.insert(argv.end(), arguments_.begin(), arguments_.end());
+    game_ = spawn(argv, env, true, logFile_);
     window_ = 0;
     return game_ > 0;
 }
@@ -177,6 +200,21 @@ double GameUnderXvfb::difference(const util::RectangleNM& area, const std::vecto
     return sum / (3.0 * shown.size());
 }
 
+double GameUnderXvfb::differenceOverOpaque(const util::RectangleNM& area,
+                                           const std::vector<uint32_t>& expected) {
+    const std::vector<uint32_t> shown = grab(area);
+    if (shown.empty() || shown.size() != expected.size()) return 255;
+    double sum = 0;
+    size_t counted = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if ((expected[i] >> 24) != 0xFF) continue;
+        ++counted;
+        for (int shift : {0, 8, 16})
+            sum += std::abs(int((shown[i] >> shift) & 0xFF) - int((expected[i] >> shift) & 0xFF));
+    }
+    return counted ? sum / (3.0 * counted) : 255;
+}
+
 bool GameUnderXvfb::waitUntil(const std::function<bool()>& done, long ms) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done()) {
@@ -186,10 +224,105 @@ bool GameUnderXvfb::waitUntil(const std::function<bool()>& done, long ms) {
     return true;
 }
 
+util::RectangleNM GameUnderXvfb::windowArea() {
+    XWindowAttributes a;
+    if (!findWindow() || !XGetWindowAttributes(xdisplay(display_), window_, &a)) return {};
+    return util::RectangleNM(0, 0, a.width, a.height);
+}
+
+util::RectangleNM GameUnderXvfb::screenArea() {
+    if (!display_) return {};
+    ::Display* d = xdisplay(display_);
+    return util::RectangleNM(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+}
+
+bool GameUnderXvfb::windowOrigin(int& x, int& y) {
+    if (!findWindow()) return false;
+    ::Display* d = xdisplay(display_);
+    ::Window child = 0;
+    return XTranslateCoordinates(d, window_, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+}
+
+void GameUnderXvfb::moveTo(int x, int y) {
+    int ox = 0, oy = 0;
+    if (!windowOrigin(ox, oy)) return;
+    ::Display* d = xdisplay(display_);
+    XTestFakeMotionEvent(d, DefaultScreen(d), ox + x, oy + y, CurrentTime);
+    XSync(d, False);
+    settle(30);
+}
+
+void GameUnderXvfb::click(int x, int y) {
+    moveTo(x, y);
+    if (!window_) return;
+    ::Display* d = xdisplay(display_);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    settle(60);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    settle(40);
+}
+
+void GameUnderXvfb::drag(int fromX, int fromY, int toX, int toY) {
+    moveTo(fromX, fromY);
+    if (!window_) return;
+    ::Display* d = xdisplay(display_);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    settle(60);
+    constexpr int kSteps = 8;
+    for (int i = 1; i <= kSteps; ++i)
+        moveTo(fromX + (toX - fromX) * i / kSteps, fromY + (toY - fromY) * i / kSteps);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    settle(40);
+}
+
+void GameUnderXvfb::focus() {
+    XSetInputFocus(xdisplay(display_), window_, RevertToParent, CurrentTime);
+}
+
+void GameUnderXvfb::key(unsigned long keysym, bool shift) {
+    ::Display* d = xdisplay(display_);
+    const KeyCode code = XKeysymToKeycode(d, keysym);
+    if (!code) return;
+    const KeyCode shiftKey = XKeysymToKeycode(d, XK_Shift_L);
+    if (shift) XTestFakeKeyEvent(d, shiftKey, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (shift) XTestFakeKeyEvent(d, shiftKey, False, CurrentTime);
+    XSync(d, False);
+    settle(40);
+}
+
+void GameUnderXvfb::typeText(const std::string& text) {
+    if (!findWindow()) return;
+    focus();
+    // The US layout's shifted punctuation; a letter's capital is its keysym's shifted form.
+    static const std::string kShifted = "~!@#$%^&*()_+{}|:\"<>?", kUnshifted = "`1234567890-=[]\\;',./";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (std::isupper(u)) {
+            key(static_cast<unsigned long>(std::tolower(u)), true);
+        } else if (const size_t at = kShifted.find(c); at != std::string::npos) {
+            key(static_cast<unsigned char>(kUnshifted[at]), true);
+        } else {
+            key(c == ' ' ? XK_space : static_cast<unsigned long>(u), false);
+        }
+    }
+}
+
+void GameUnderXvfb::typeKey(unsigned long keysym) {
+    if (!findWindow()) return;
+    focus();
+    key(keysym, false);
+}
+
 void GameUnderXvfb::typeCtrlQ() {
     if (!findWindow()) return;
     ::Display* d = xdisplay(display_);
-    XSetInputFocus(d, window_, RevertToParent, CurrentTime);
+    focus();
     const KeyCode control = XKeysymToKeycode(d, XK_Control_L);
     const KeyCode q = XKeysymToKeycode(d, XK_q);
     XTestFakeKeyEvent(d, control, True, 0);
@@ -206,11 +339,20 @@ int GameUnderXvfb::waitForExit(long ms) {
         int status = 0;
         if (waitpid(game_, &status, WNOHANG) == game_) {
             game_ = -1;
+            window_ = 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
+}
+
+void GameUnderXvfb::kill() {
+    if (game_ <= 0) return;
+    ::kill(game_, SIGKILL);
+    waitpid(game_, nullptr, 0);
+    game_ = -1;
+    window_ = 0;
 }
 
 long GameUnderXvfb::residentKilobytes() const {

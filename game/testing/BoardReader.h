@@ -1,0 +1,65 @@
+#pragma once
+// The board as a player sees it: the block in every cell, read from a picture of the game's window by
+// comparing the middle of each cell with the game's own block pictures drawn over the board's backing.
+// The board's place, block size, rows and columns are the data file's.
+//
+//     BoardReader reader(layout);
+//     const BoardReader::Board board = reader.read(x.grab(reader.area()));
+//     if (board.at(3, 1) == 2) x.click(reader.cellX(3), reader.cellY(1));
+
+#include <cstdint>
+#include <vector>
+
+#include "corelib/util/RectangleNM.h"
+
+class GameLayout;
+
+class BoardReader {
+public:
+    static constexpr int kEmpty = -1;
+
+    // Block codes by cell, [column][row] with row 0 at the bottom (the preview row), as the game
+    // keeps them; kEmpty where no block is.
+    struct Board {
+        int columns = 0, rows = 0;
+        std::vector<int> cells;
+        int at(int column, int row) const { return cells[size_t(column) * rows + row]; }
+        int& at(int column, int row) { return cells[size_t(column) * rows + row]; }
+        // Cells that hold a block.
+        int blocks() const;
+        bool operator==(const Board&) const = default;
+    };
+
+    explicit BoardReader(GameLayout& layout);
+
+    // The board's area on the screen.
+    const util::RectangleNM& area() const { return area_; }
+    int columns() const { return columns_; }
+    int rows() const { return rows_; }
+    // The screen position of a cell's middle.
+    int cellX(int column) const;
+    int cellY(int row) const;
+
+    // The board in a picture of area() (0xFFRRGGBB row by row); an empty board when the picture is
+    // not of that size. A cell takes the nearest look: the backing (empty) or a block of code 0 to 28
+    // (the highlighted looks count as their blocks).
+    Board read(const std::vector<uint32_t>& picture) const;
+
+private:
+    // The middle square of a cell, as the patch compares it.
+    static constexpr int kPatch = 12;
+
+    struct Look {
+        int code;
+        // The middle of the block's picture, with its alpha.
+        std::vector<uint32_t> pixels;
+    };
+
+    std::vector<uint32_t> patchOf(const std::vector<uint32_t>& picture, int width, int column, int row) const;
+
+    util::RectangleNM area_;
+    int block_ = 0, columns_ = 0, rows_ = 0;
+    // The backing's middle of each cell, opaque; the blocks' looks, drawn over it when compared.
+    std::vector<std::vector<uint32_t>> backing_;
+    std::vector<Look> blocks_;
+};

@@ -1,0 +1,79 @@
+#include "game/testing/GameSession.h"
+
+#include <chrono>
+#include <thread>
+
+#include "game/testing/GameLayout.h"
+#include "game/testing/GameUnderXvfb.h"
+
+// Set by the build when the game is built with sanitizers.
+#ifdef QUENWICK_SANITIZED
+const int GameSession::timeScale = 6;
+#else
+const int GameSession::timeScale = 1;
+#endif
+
+std::vector<uint32_t> GameSession::screen() {
+    return x_.grab(util::RectangleNM(0, 0, 800, 600));
+}
+
+bool GameSession::shows(const std::string& path, double tolerance) {
+    const util::RectangleNM area = layout_.where(path);
+    if (area.width <= 0 || area.height <= 0) return false;
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::vector<uint32_t> look = layout_.look(path, frame);
+        if (look.empty()) break;
+        if (x_.differenceOverOpaque(area, look) < tolerance) return true;
+    }
+    return false;
+}
+
+bool GameSession::waitFor(const std::string& path, long ms) {
+    return x_.waitUntil([&] { return shows(path); }, ms * timeScale);
+}
+
+int GameSession::waitForAny(std::initializer_list<std::string> paths, long ms) {
+    int found = -1;
+    x_.waitUntil(
+        [&] {
+            int i = 0;
+            for (const std::string& path : paths) {
+                if (shows(path)) {
+                    found = i;
+                    return true;
+                }
+                ++i;
+            }
+            return false;
+        },
+        ms * timeScale);
+    return found;
+}
+
+bool GameSession::waitGone(const std::string& path, long ms) {
+    return x_.waitUntil([&] { return !shows(path); }, ms * timeScale);
+}
+
+bool GameSession::waitStill(const util::RectangleNM& area, long ms) {
+    std::vector<uint32_t> last = x_.grab(area);
+    return x_.waitUntil(
+        [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::vector<uint32_t> now = x_.grab(area);
+            const bool still = !now.empty() && now == last;
+            last = std::move(now);
+            return still;
+        },
+        ms * timeScale);
+}
+
+bool GameSession::press(const std::string& path) {
+    const util::RectangleNM area = layout_.where(path);
+    if (area.width <= 0 || area.height <= 0) return false;
+    x_.click(area.x + area.width / 2, area.y + area.height / 2);
+    return true;
+}
+
+void GameSession::restPointer() {
+    x_.moveTo(799, 599);
+}
