@@ -17,7 +17,7 @@ const window::Color kLoadingGround(128, 0, 0);
 
 }  // namespace
 
-MyFrame::MyFrame() {
+MyFrame::MyFrame(sprite::FrameClock* frameClock) : frameClock_(frameClock) {
     Environment environment = Environment::system();
     environment.showError = [this](const char* message) { showStartFault(message); };
     setEnvironment(std::move(environment));
@@ -65,6 +65,7 @@ bool MyFrame::create(window::Component* parent, const util::RectangleNM& rect) {
 
     lang::Ref<Tumbelo4Canvas> canvas = lang::Ref<Tumbelo4Canvas>::adopt(new Tumbelo4Canvas);
     canvas->create(this, util::RectangleNM(0, 0, kWidth, kHeight));
+    if (frameClock_) canvas->setFrameClock(*frameClock_);
     init(canvas.get(), lang::String("+datafile"), lang::String(kOptionsName));
     show(true);
     canvas->setCursor(window::Cursor::wait);

@@ -13,6 +13,10 @@
 
 class Tumbelo4Canvas;
 
+namespace sprite {
+class FrameClock;
+}
+
 class MyFrame : public sprite::LoaderFrame2 {
 public:
     static constexpr int kWidth = 800;
@@ -24,7 +28,8 @@ public:
     static constexpr int kBarY = 299;
     static constexpr const char* kOptionsName = "TumbeloIII";
 
-    MyFrame();
+    // frameClock, when given, paces the canvas's render thread in place of the system clock.
+    explicit MyFrame(sprite::FrameClock* frameClock = nullptr);
     // Lets go of the loading images still held.
     ~MyFrame() override;
 
@@ -67,4 +72,5 @@ private:
     int ticks_ = 0;
     bool loadingDone_ = false;
     int timer_ = 0;
+    sprite::FrameClock* frameClock_;
 };

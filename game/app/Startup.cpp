@@ -12,7 +12,7 @@ bool Startup::screenFits(const util::RectangleNM& available) {
     return available.width >= kLeastWidth && available.height >= kLeastHeight;
 }
 
-int Startup::run() {
+int Startup::run(sprite::FrameClock* frameClock) {
     try {
         setResourceDLL(kContainer);
     } catch (lang::Exception* e) {
@@ -30,7 +30,7 @@ int Startup::run() {
         closeResourceFiles();
         return 1;
     }
-    lang::Ref<MyFrame> frame = lang::Ref<MyFrame>::adopt(new MyFrame);
+    lang::Ref<MyFrame> frame = lang::Ref<MyFrame>::adopt(new MyFrame(frameClock));
     if (frame->create(nullptr, util::RectangleNM(0, 0, MyFrame::kWidth, MyFrame::kHeight)))
         window::RunEventLoop();
     frame.reset();

@@ -5,6 +5,10 @@
 
 #include "corelib/util/RectangleNM.h"
 
+namespace sprite {
+class FrameClock;
+}
+
 class Startup {
 public:
     static constexpr const char* kContainer = "tumbeloIV.bin";
@@ -16,6 +20,8 @@ public:
 
     // Whether the area of the screen available to windows holds the game's window.
     static bool screenFits(const util::RectangleNM& available);
-    // The whole program; its exit status.
-    static int run();
+    // The whole program; its exit status. The game's own entry passes no clock: the render thread
+    // keeps the system's. A build that measures the game passes one of its own (it must outlive the
+    // call), which no player can reach.
+    static int run(sprite::FrameClock* frameClock = nullptr);
 };
