@@ -115,11 +115,9 @@ PuzzlePlay::Grid PuzzlePlay::startGrid(const PuzzleReader::Cells& stored) {
 
 void PuzzlePlay::setGrid(const Grid& grid) {
     Board& b = board();
+    // Every kind stays 2 (the board's own start): only relapse changes kinds.
     for (int r = 0; r < Board::kRows; ++r) {
-        for (int c = 0; c < Board::kColumns; ++c) {
-            b.blocks[c][r] = grid[r * Board::kColumns + c];
-            b.kinds[c][r] = 2;
-        }
+        for (int c = 0; c < Board::kColumns; ++c) b.blocks[c][r] = grid[r * Board::kColumns + c];
     }
     std::memset(b.marks, 0, sizeof b.marks);
     b.gravityMoving = b.columnsShifting = false;

@@ -156,13 +156,11 @@ std::string PuzzleSource::text() const {
         for (const Click& click : puzzle.solution) out << click.row << " " << click.column << "\n";
         return out.str();
     }
-    out << "; The game parlor's puzzles, easiest first: their number, then for each its number, its name "
-           "and\n"
-           "; its 192 cells, row 0 (the bottom row) first: -1 empty, 0 to 5 the colours, 6 to 11 colour "
-           "bombs,\n"
-           "; 12 super bomb, 13 hourglass, 24 unbreakable, 25 tough, 46 row blaster, 47 row-and-column\n"
-           "; blaster. The comment above a puzzle holds its par and best solution (row and column of each\n"
-           "; click), the solver's: puzzlesolver --write lays this file out anew.\n"
+    out << "; The game parlor's puzzles, easiest first: the number of puzzles, then for each its number,\n"
+           "; its name and its 192 cells, row 0 (the bottom row) first: -1 empty, 0 to 5 the colours, 6 to\n"
+           "; 11 colour bombs, 12 super bomb, 13 hourglass, 24 unbreakable, 25 tough, 46 row blaster, 47\n"
+           "; row-and-column blaster. The comment above a puzzle holds its par and best solution (row and\n"
+           "; column of each click), the solver's: puzzlesolver --write lays this file out anew.\n"
         << puzzles.size() << "\n";
     for (const StoredPuzzle& puzzle : puzzles) {
         out << "\n";
