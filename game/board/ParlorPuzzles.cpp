@@ -70,6 +70,15 @@ int ParlorPuzzles::blockCode(int p, int row, int column) const {
     return PuzzleReader::blockCode(puzzles[static_cast<size_t>(p - 1)].cells[row * Board::kColumns + column]);
 }
 
+int ParlorPuzzles::blockCodeIn(const lang::IntArray& data, int p, int row, int column) {
+    if (p < 1 || row < 0 || row >= Board::kRows || column < 0 || column >= Board::kColumns)
+        return BLOCK_EMPTY;
+    // In 64 bits: p comes from the level number, which has no bound of its own.
+    const long long entry = 193LL * p - 191 + row * Board::kColumns + column;
+    if (entry >= data.length) return BLOCK_EMPTY;
+    return PuzzleReader::blockCode(data[static_cast<int>(entry)]);
+}
+
 void ParlorPuzzles::levelData(lang::IntArray& data) const {
     data.setSize(1 + kStride * count());
     data[0] = count();

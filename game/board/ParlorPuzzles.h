@@ -46,6 +46,9 @@ public:
     // Entry 0 the count; puzzle p's number at 1 + 193 x (p - 1), then its 192 stored codes, so that
     // its cell (row, column) is entry 193 x p - 191 + row x 12 + column.
     void levelData(lang::IntArray& data) const;
+    // The block code of a cell of puzzle p in that layout (LoadPuzzleColor over the canvas's copy);
+    // -1 for a puzzle or cell the data does not hold.
+    static int blockCodeIn(const lang::IntArray& data, int p, int row, int column);
 
     std::vector<Puzzle> puzzles;
     lang::String error;  // why no puzzle was loaded

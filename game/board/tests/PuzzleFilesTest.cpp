@@ -66,6 +66,15 @@ TEST(ParlorPuzzles, twoPuzzlesLoadInFileOrderInTheCanvasLayout) {
     EXPECT_EQ(puzzles.blockCode(1, 3, 4), 1);
     EXPECT_EQ(puzzles.blockCode(3, 0, 0), BLOCK_EMPTY);
     EXPECT_EQ(puzzles.blockCode(1, 16, 0), BLOCK_EMPTY);
+    // The same lookups over the canvas's copy.
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 2, 0, 5), 2);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 1, 1, 1), BLOCK_ROW_BLASTER);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 2, 15, 11), BLOCK_ROW_COLUMN_BLASTER);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 3, 0, 0), BLOCK_EMPTY);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 0, 0, 0), BLOCK_EMPTY);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 1, 0, -1), BLOCK_EMPTY);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(lang::IntArray(), 1, 0, 0), BLOCK_EMPTY);
+    EXPECT_EQ(ParlorPuzzles::blockCodeIn(data, 2147483647, 0, 0), BLOCK_EMPTY);
 }
 
 TEST(ParlorPuzzles, aBrokenFileLoadsNoPuzzleAndSaysWhy) {
