@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -28,13 +27,10 @@ constexpr int kPuzzleNode = 3;
 
 // The quest puzzle files by area and node number.
 std::map<std::pair<int, int>, fs::path> questSources() {
-    static const std::regex name(R"(puzzle(\d+)_(\d+)\.txt)");
     std::map<std::pair<int, int>, fs::path> files;
     for (const fs::directory_entry& entry : fs::directory_iterator(kPuzzleFolder)) {
-        std::smatch match;
-        const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, match, name))
-            files[{std::stoi(match[1]), std::stoi(match[2])}] = entry.path();
+        int area = 0, node = 0;
+        if (PuzzleSource::questNode(entry.path(), area, node)) files[{area, node}] = entry.path();
     }
     return files;
 }

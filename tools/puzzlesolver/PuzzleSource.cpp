@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -18,8 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::regex kQuestName(R"(puzzle(\d+)_(\d+))");
-const std::regex kSolutionComment(R"(^; solution of puzzle (-?\d+), par (\d+):(.*)$)");
+constexpr const char* kSolutionComment = "; solution of puzzle ";
+
+// Reads a decimal number of up to 9 digits (with a sign when signed) at text[at]; false when there
+// is none.
+bool readNumber(const std::string& text, size_t& at, int& value, bool sign) {
+    const size_t start = at;
+    if (sign && at < text.size() && text[at] == '-') ++at;
+    const size_t digits = at;
+    while (at < text.size() && at - digits < 9 && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == digits || (at < text.size() && text[at] >= '0' && text[at] <= '9')) return false;
+    value = std::stoi(text.substr(start, at - start));
+    return true;
+}
+
+bool readWord(const std::string& text, size_t& at, const std::string& word) {
+    if (text.compare(at, word.size(), word) != 0) return false;
+    at += word.size();
+    return true;
+}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -36,17 +52,24 @@ std::map<int, std::pair<int, std::vector<Click>>> solutionComments(const std::st
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::smatch match;
-        if (!std::regex_match(line, match, kSolutionComment)) continue;
-        std::string pairs = match[3].str();
+        size_t at = 0;
+        if (!readWord(line, at, kSolutionComment)) continue;
+        int number = 0, par = 0;
+        if (!readNumber(line, at, number, true) || !readWord(line, at, ", par ") ||
+            !readNumber(line, at, par, false) || !readWord(line, at, ":"))
+            throw std::runtime_error(path.string() +
+                                     ": a solution comment without its puzzle and par: " + line);
+        std::string pairs = line.substr(at);
         for (char& ch : pairs)
             if (ch == ',') ch = ' ';
         std::istringstream numbers(pairs);
+        std::vector<int> values;
+        for (int value; numbers >> value;) values.push_back(value);
         std::vector<Click> clicks;
-        for (Click click; numbers >> click.row >> click.column;) clicks.push_back(click);
-        if (!numbers.eof())
+        for (size_t k = 0; k + 1 < values.size(); k += 2) clicks.push_back({values[k], values[k + 1]});
+        if (!numbers.eof() || values.size() % 2 != 0)
             throw std::runtime_error(path.string() + ": a solution comment that is not pairs: " + line);
-        solutions[std::stoi(match[1].str())] = {std::stoi(match[2].str()), clicks};
+        solutions[number] = {par, clicks};
     }
     return solutions;
 }
@@ -76,14 +99,20 @@ std::string clickList(const std::vector<Click>& clicks) {
 
 }  // namespace
 
+bool PuzzleSource::questNode(const fs::path& path, int& area, int& node) {
+    const std::string name = path.filename().string();
+    size_t at = 0;
+    return readWord(name, at, "puzzle") && readNumber(name, at, area, false) && readWord(name, at, "_") &&
+           readNumber(name, at, node, false) && readWord(name, at, ".txt") && at == name.size();
+}
+
 bool PuzzleSource::kindOf(const fs::path& path, Kind& kind) {
-    const std::string stem = path.stem().string();
-    if (path.extension() != ".txt") return false;
-    if (stem == std::string(ParlorPuzzles::kItem).substr(1)) {
+    int area = 0, node = 0;
+    if (path.filename().string() == std::string(ParlorPuzzles::kItem).substr(1) + ".txt") {
         kind = PARLOR;
         return true;
     }
-    if (std::regex_match(stem, kQuestName)) {
+    if (questNode(path, area, node)) {
         kind = QUEST;
         return true;
     }
@@ -140,11 +169,9 @@ std::string PuzzleSource::text() const {
         if (puzzles.size() != 1)
             throw std::runtime_error(path.string() + ": a quest puzzle file holds one puzzle");
         const StoredPuzzle& puzzle = puzzles.front();
-        std::smatch match;
-        const std::string stem = path.stem().string();
-        std::regex_match(stem, match, kQuestName);
-        out << "; " << puzzle.name << ": the puzzle of node " << match[2].str() << " of area "
-            << match[1].str()
+        int area = 0, node = 0;
+        questNode(path, area, node);
+        out << "; " << puzzle.name << ": the puzzle of node " << node << " of area " << area
             << ". Its title, par and cells, then its best\n"
                "; solution, one click (row, column) to a line. The par and the solution are the solver's:\n"
                "; puzzlesolver --write lays this file out anew.\n"

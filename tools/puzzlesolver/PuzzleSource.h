@@ -34,6 +34,8 @@ struct PuzzleSource {
     static PuzzleSource read(const std::filesystem::path& path);
     // The kind by the file's name; false for a file that is no puzzle source.
     static bool kindOf(const std::filesystem::path& path, Kind& kind);
+    // The area and node number of a quest puzzle file's name, puzzle<area>_<node>.txt.
+    static bool questNode(const std::filesystem::path& path, int& area, int& node);
 
     // The file's text anew. Throws std::runtime_error for a name or title that holds a quote.
     std::string text() const;

@@ -301,6 +301,34 @@ TEST(PuzzleSource, writtenFilesReadBackWithTheirSolutions) {
     EXPECT_EQ(questRead.puzzles[0].solution, quest.puzzles[0].solution);
 }
 
+TEST(PuzzleSource, knowsItsFilesByTheirNames) {
+    const struct {
+        const char* file;
+        bool known;
+        PuzzleSource::Kind kind;
+        int area, node;
+    } cases[] = {
+        {"gameparlorpuzzlelevels.txt", true, PuzzleSource::PARLOR, 0, 0},
+        {"puzzle3_7.txt", true, PuzzleSource::QUEST, 3, 7},
+        {"puzzle10_28.txt", true, PuzzleSource::QUEST, 10, 28},
+        {"puzzle3_.txt", false, PuzzleSource::QUEST, 0, 0},
+        {"puzzle3_7x.txt", false, PuzzleSource::QUEST, 0, 0},
+        {"puzzle3-7.txt", false, PuzzleSource::QUEST, 0, 0},
+        {"puzzle3_7.md", false, PuzzleSource::QUEST, 0, 0},
+        {"gameparlorpuzzlelevels.md", false, PuzzleSource::QUEST, 0, 0},
+    };
+    for (const auto& c : cases) {
+        PuzzleSource::Kind kind = PuzzleSource::QUEST;
+        EXPECT_EQ(PuzzleSource::kindOf(c.file, kind), c.known) << c.file;
+        if (!c.known) continue;
+        EXPECT_EQ(kind, c.kind) << c.file;
+        int area = 0, node = 0;
+        EXPECT_EQ(PuzzleSource::questNode(c.file, area, node), c.kind == PuzzleSource::QUEST) << c.file;
+        EXPECT_EQ(area, c.area) << c.file;
+        EXPECT_EQ(node, c.node) << c.file;
+    }
+}
+
 TEST(PuzzleSource, refusesWhatTheGameWouldNotLoad) {
     TempFolder folder;
     std::string zeros;
@@ -329,8 +357,12 @@ TEST(PuzzleSource, refusesWhatTheGameWouldNotLoad) {
     parlor.kind = PuzzleSource::PARLOR;
     parlor.path = folder.root / "gameparlorpuzzlelevels.txt";
     parlor.puzzles = {{4, "Four", puzzleOf({"111........."}), 0, {}}};
-    folder.write(parlor.path, parlor.text() + "; solution of puzzle 5, par 1: 0 0\n");
-    EXPECT_THROW(PuzzleSource::read(parlor.path), std::runtime_error);
+    for (const char* comment :
+         {"; solution of puzzle 5, par 1: 0 0\n", "; solution of puzzle four, par 1: 0 0\n",
+          "; solution of puzzle 4, par 1: 0 0 1\n"}) {
+        folder.write(parlor.path, parlor.text() + comment);
+        EXPECT_THROW(PuzzleSource::read(parlor.path), std::runtime_error) << comment;
+    }
 }
 
 }  // namespace
