@@ -1,5 +1,6 @@
 #include "game/quest/RainSprite.h"
 
+#include "toolkit/FancyHelper.h"
 #include "toolkit/Graphics.h"
 
 QW_DEFINE_CLASS(RainSprite)
@@ -36,7 +37,21 @@ void RainSprite::drawSprite(window::Graphics& g) {
     if (!drawnVisible() || flakes_.empty()) return;
     lang::Ref<window::Graphics> additive = lang::Ref<window::Graphics>::adopt(g.create());
     additive->setDrawMode(DRAW_ADD);
-    for (const lang::Ref<MagnifySprite>& flake : flakes_) flake->drawSprite(*additive);
+    // Each flake's one picture straight onto the additive surface: a flake's own drawing would go
+    // through a derived surface of its own, which draws in the normal mode again.
+    window::FancyHelper* helper = additive->getFancyHelper();
+    for (const lang::Ref<MagnifySprite>& flake : flakes_) {
+        window::Image* picture = flake->getImage();
+        if (!picture || !picture->valid() || !flake->visible()) continue;
+        const int left = flake->getX() - flake->getWidth() / 2;
+        const int top = flake->getY() - flake->getHeight() / 2;
+        if (helper) {
+            picture->setHasAlpha(true);
+            helper->setParameters(*flake->getFancy());
+        }
+        additive->drawImage(*picture, left, top);
+        if (helper) helper->resetParameters();
+    }
     additive->dispose();
 }
 

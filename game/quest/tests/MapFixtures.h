@@ -135,7 +135,7 @@ struct NodeTemplates {
         shadow->setImage(shadowPicture.get());
         Ref<sprite::AnimateSprite> explosion = animated(120, 120, 5, 9);
         Ref<sprite::AnimateSprite> confetti = animated(120, 120, 6, 1);
-        Ref<sprite::AnimateSprite> key = animated(40, 60, 8, 1);
+        Ref<sprite::AnimateSprite> key = animated(40, 60, 24, 1);
         Ref<sprite::Sprite> sign = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
         Ref<window::Image> signPicture = fixtures::solid(120, 80, 0xFF204080u);
         sign->setImage(signPicture.get());
@@ -210,5 +210,24 @@ struct Frames {
     }
     fixtures::Stepper stepper;
 };
+
+}  // namespace mapfixtures
+
+namespace mapfixtures {
+
+// A node record: number, centre, type, style, then the flags; goals and odds left at their defaults.
+inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 0, int scripted = 0,
+                                int special = 0) {
+    Ref<Challenge> c = Ref<Challenge>::adopt(new Challenge);
+    c->fields[Challenge::NODE_NUMBER] = number;
+    c->fields[Challenge::CENTRE_X] = x;
+    c->fields[Challenge::CENTRE_Y] = y;
+    c->fields[Challenge::TYPE] = type;
+    c->fields[Challenge::STYLE] = style;
+    c->fields[Challenge::SCRIPTED] = scripted;
+    c->fields[Challenge::SPECIAL] = special;
+    c->title = "Node";
+    return c;
+}
 
 }  // namespace mapfixtures
