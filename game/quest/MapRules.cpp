@@ -175,7 +175,7 @@ bool Map::RecordChallengeSuccess() {
         if (const MapNodeSprite* n = getNode(m); n && n->isShopOrCasino()) lastShop = m;
     if (lastShop >= 0) {
         for (const int m : getNode(lastShop)->neighbours)
-            if (std::find(candidates.begin(), candidates.end(), m) == candidates.end())
+            if (m != currentNode_ && std::find(candidates.begin(), candidates.end(), m) == candidates.end())
                 candidates.push_back(m);
     }
 

@@ -2,10 +2,10 @@
 
 #include "game/quest/tests/MapFixtures.h"
 
+using lang::Ref;
 using mapfixtures::Frames;
 using mapfixtures::ItemContainer;
 using mapfixtures::RecordingCanvas;
-using lang::Ref;
 
 namespace {
 

@@ -17,6 +17,8 @@
 #include "corelib/lang/ResourceFile.h"
 #include "engine/ButtonSprite.h"
 #include "engine/NumberSprite.h"
+#include "engine/RectButtonSprite.h"
+#include "engine/User.h"
 #include "engine/tests/SpriteFixtures.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/PopUpDialog.h"
@@ -229,5 +231,129 @@ inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 
     c->title = "Node";
     return c;
 }
+
+}  // namespace mapfixtures
+
+namespace mapfixtures {
+
+// Options with "specialFX" as the test sets it.
+struct Options : sprite::User {
+    Options() : User("", "") {}
+    int getIntOption(const lang::String& key, int defaultValue) override {
+        return key.equals("specialFX") ? specialFX : defaultValue;
+    }
+    int specialFX = 1;
+};
+
+// One node of a test map.
+struct NodeSpec {
+    int type;
+    int x;
+    int y;
+    int scripted = 0;
+    int special = 0;
+    int style = 0;
+};
+
+// The three files of a map: records, neighbour lists (1-based node numbers per node) and a straight
+// flag path for every pair the lists join.
+inline std::map<std::string, std::string> mapFiles(const std::string& name,
+                                                   const std::vector<NodeSpec>& nodes,
+                                                   const std::vector<std::vector<int>>& links, int total = 0,
+                                                   int slots = 0) {
+    std::string data = std::to_string(total) + " " + std::to_string(slots) + "\n";
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const NodeSpec& n = nodes[i];
+        data += std::to_string(i + 1) + " " + std::to_string(n.x) + " " + std::to_string(n.y) + " " +
+                std::to_string(n.type) + " " + std::to_string(n.style) + " 20 5 3 4 " +
+                std::to_string(n.scripted) + " " + std::to_string(n.special) +
+                " -1 -1 -1 -1 0 0 0 0 0 0 0 \"Node " + std::to_string(i + 1) + "\"\n";
+    }
+    std::string connections;
+    std::string paths;
+    for (size_t i = 0; i < links.size(); ++i) {
+        connections += std::to_string(i + 1);
+        for (const int m : links[i]) {
+            connections += " " + std::to_string(m);
+            if (static_cast<int>(i) + 1 < m) {
+                const NodeSpec& a = nodes[i];
+                const NodeSpec& b = nodes[size_t(m - 1)];
+                paths += std::to_string(i + 1) + " " + std::to_string(m) + " " + std::to_string(a.x) + " " +
+                         std::to_string(a.y) + " " + std::to_string(b.x) + " " + std::to_string(b.y) + "\n";
+            }
+        }
+        connections += "\n";
+    }
+    return {{"mapdata_" + name, data}, {"mapconn_" + name, connections}, {"control_" + name, paths}};
+}
+
+// The pictures a map loads by item name.
+inline std::map<std::string, Picture> mapPictures() {
+    return {{"inodeplay_top", {80, 120, 0xFF30C030u}},
+            {"inodeplay_bottom", {80, 120, 0xFF30C030u}},
+            {"inodereplay_top", {80, 120, 0xFFC0C030u}},
+            {"inodereplay_bottom", {80, 120, 0xFFC0C030u}},
+            {"isnowworldiceboulder", {60, 50, 0xFFE0F0FFu}},
+            {"iCoalMineOverlay", {120, 110, 0xFF403020u}},
+            {"iambientbubble", {16, 16, 0xC0FFFFFFu}},
+            {"iambientcloudshadow1", {200, 80, 0x40000000u}},
+            {"iambientcloudshadow2", {160, 60, 0x40000000u}},
+            {"iambientcloud", {220, 90, 0xE0FFFFFFu}},
+            {"iambientsnow1", {2, 2, 0xFFFFFFFFu}},
+            {"iambientsnow2", {3, 3, 0xFFFFFFFFu}},
+            {"iambientsnow3", {4, 4, 0xFFFFFFFFu}},
+            {"iambientbombfuse", {16 * 8, 16, 0xFFFF8020u}},
+            {"iambientcrystalbling", {20 * 12, 20, 0xFFFFFFFFu}}};
+}
+
+// An area map built from test files, with the templates, a recording canvas, a profile and options.
+struct AreaMap {
+    AreaMap(int area, const std::vector<NodeSpec>& nodes, const std::vector<std::vector<int>>& links,
+            int width = 800, int height = 600)
+        : AreaMap(area, mapFiles(std::to_string(area), nodes, links), width, height) {}
+    AreaMap(int area, const std::map<std::string, std::string>& files, int width = 800, int height = 600)
+        : container(files, mapPictures()), name(std::to_string(area)) {
+        background = fixtures::solid(width, height, 0xFF204020u);
+        map->random.seed(5);
+        // A fresh profile as the canvas makes it: area 1 open.
+        profile.areaRecords[0].unlocked = 1;
+    }
+    void initialize() { map->initialize(background.get(), lang::String(name.c_str()), &profile, &options); }
+    MapNodeSprite& node(int number) { return *map->getNode(number - 1); }
+    ProgressRecord& record(int number) { return profile.challengeRecords[std::stoi(name) - 1][number - 1]; }
+    // A press (window::Event MOUSE_DOWN) at a screen point; the dialog's answer.
+    int press(int x, int y) {
+        Ref<window::Event> e =
+            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
+        e->x = x;
+        e->y = y;
+        return map->mouseDown(e.get());
+    }
+    void hover(int x, int y) {
+        Ref<window::Event> e =
+            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
+        e->x = x;
+        e->y = y;
+        map->mouseMove(e.get());
+    }
+    // A press on a node's click area, in screen coordinates.
+    int click(int number) {
+        const util::RectangleNM& r = node(number).getRectButtonSprite()->getBounding();
+        return press(r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY());
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) stepper.step();
+    }
+
+    ItemContainer container;
+    std::string name;
+    MapTemplates templates;
+    RecordingCanvas canvas;
+    UserData profile;
+    Options options;
+    Ref<window::Image> background;
+    Ref<Map> map = Ref<Map>::adopt(new Map);
+    fixtures::Stepper stepper{*map};
+};
 
 }  // namespace mapfixtures
