@@ -139,8 +139,9 @@ void Map::removeChild(Sprite* s) {
 }
 
 void Map::reportLoadError(const lang::String& item, const std::string& message) {
-    lastLoadError_ = std::string(item.c_str()) + " " + message;
-    std::fprintf(stderr, "%s\n", lastLoadError_.c_str());
+    const std::string line = std::string(item.c_str()) + " " + message;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    lastLoadError_ += lastLoadError_.empty() ? line : "\n" + line;
 }
 
 Challenge* Map::getChallenge(int i) const {

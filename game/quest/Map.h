@@ -91,8 +91,8 @@ public:
     // Frees the node templates' pictures too, on an area map.
     void unloadAll() override;
 
-    // The map files. Each refused file is reported on stderr and kept in lastLoadError; the map then
-    // goes without what the file would have given.
+    // The map files. Each refused file is reported on stderr and added to lastLoadError (which each
+    // initialize empties); the map then goes without what the file would have given.
     bool ReadMapDataFile(const lang::String& mapName);
     bool ReadAdjacencyData(const lang::String& mapName);
     // The header of every area's map data file, for the world map's texts; false when one is

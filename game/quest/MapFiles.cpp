@@ -167,7 +167,8 @@ bool MapFiles::readConnections(io::InputStream* in, int nodeCount, std::vector<s
         int node = 0;
         if (!tokens.value(node) || !inRange(node)) {
             error = tokens.at() + "the line names node " + std::to_string(tokens.value(node) ? node : -1) +
-                    ", but the map has nodes 1 to " + std::to_string(nodeCount);
+                    (nodeCount > 0 ? ", but the map has nodes 1 to " + std::to_string(nodeCount)
+                                   : ", but the map has no nodes");
             lists.assign(lists.size(), {});
             return false;
         }

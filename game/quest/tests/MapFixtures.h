@@ -290,7 +290,7 @@ inline std::map<std::string, std::string> mapFiles(const std::string& name,
 // The pictures a map loads by item name.
 inline std::map<std::string, Picture> mapPictures() {
     return {{"inodeplay_top", {80, 120, 0xFF30C030u}},
-            {"inodeplay_bottom", {80, 120, 0xFF30C030u}},
+            {"inodeplay_bottom", {80, 140, 0xFF30C030u}},
             {"inodereplay_top", {80, 120, 0xFFC0C030u}},
             {"inodereplay_bottom", {80, 120, 0xFFC0C030u}},
             {"isnowworldiceboulder", {60, 50, 0xFFE0F0FFu}},
