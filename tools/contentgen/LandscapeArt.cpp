@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "tools/artkit/Shapes.h"
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/MapTrailArt.h"
 
 namespace contentgen {
 
@@ -66,6 +68,7 @@ public:
             {"ledges", &ScenePainter::ledges},     {"ruins", &ScenePainter::ruins},
             {"castle", &ScenePainter::castle},     {"snow", &ScenePainter::snow},
             {"mist", &ScenePainter::mist},         {"vignette", &ScenePainter::vignette},
+            {"trails", &ScenePainter::trails},
             {"grain", &ScenePainter::setGrain},
         };
         const auto found = kPainters.find(a.type());
@@ -1001,6 +1004,13 @@ private:
     }
 
     void setGrain(const artkit::LayerLine& a) { grain_ = a.number("amount"); }
+
+    // The flag's walks of the area's map, read from its flag-path file (MapTrailArt.h).
+    void trails(const artkit::LayerLine& a) {
+        const std::filesystem::path file = std::filesystem::path(a.section().file).parent_path() / a.text("file");
+        paintTrails(cr_, readTrails(file), a.colour("edge"), a.colour("colour"), a.colour("dots"),
+                    a.number("width", 7));
+    }
 
     struct Ledge {
         double x0, x1, top, under;

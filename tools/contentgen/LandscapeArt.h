@@ -36,6 +36,7 @@
 //   castle   x y size colour [windows]
 //   snow     count [from] [to] [seed]         falling flakes
 //   mist     y height colour                  a band of haze
+//   trails   file edge colour dots [width]    the walks of the area's map (MapTrailArt.h)
 //   vignette strength
 //   grain    amount                           a fine noise that keeps large gradients from banding
 

@@ -12,6 +12,7 @@ struct Recipes {
     artkit::Recipe interface;  // content/art/interface.txt: loading screen, buttons, dialogs
     artkit::Recipe fonts;      // content/art/fonts.txt: bitmap fonts and digit strips
     artkit::Recipe areas;      // content/art/areas.txt: area backgrounds, world map, backdrops
+    artkit::Recipe maps;       // content/art/maps.txt: the quest maps' sprites
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
 
