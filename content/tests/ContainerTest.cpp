@@ -109,8 +109,8 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
-    EXPECT_EQ(loader->getObjects()->size(), 1);
-    EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
+    for (const char* record : {"BombOverlay", "worldmapdlg", "mapbigpopupdlg", "nodetype", "staranimbigflag"})
+        EXPECT_NE(loader->getNameTable()->get(lang::String(record)), nullptr) << record;
 }
 
 TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) {
