@@ -178,3 +178,13 @@ int MapScrollViews::activationView(int area, int mapX, int mapY, int width, int 
     }
     return -1;
 }
+
+std::vector<int> MapScrollViews::nodesNamed(int area) {
+    std::vector<int> nodes;
+    for (const ActivationRow& row : kActivations) {
+        if (row.area != area) continue;
+        for (const int n : row.nodes)
+            if (n != 0) nodes.push_back(n);
+    }
+    return nodes;
+}

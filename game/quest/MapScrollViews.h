@@ -4,6 +4,8 @@
 // activation uncovers. Area 6 scrolls freely and has none of these. W and H are the map picture's
 // width and height.
 
+#include <vector>
+
 class MapScrollViews {
 public:
     enum Arrow { ARROW_LEFT = 0, ARROW_RIGHT = 1, ARROW_UP = 2, ARROW_DOWN = 3 };
@@ -21,4 +23,6 @@ public:
     static int activationView(int area, int mapX, int mapY, int width, int height, int node);
     // The view the map stands exactly on, or -1.
     static int viewAt(int area, int mapX, int mapY, int width, int height);
+    // The node numbers the activation rows of an area name, in table order (repeats included).
+    static std::vector<int> nodesNamed(int area);
 };
