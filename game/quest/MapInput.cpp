@@ -43,11 +43,9 @@ int Map::mouseDown(window::Event* e) {
             }
         }
     }
-    void (Map::*const scrolls[MapScrollViews::kArrows])() = {&Map::ScrollLeft, &Map::ScrollRight,
-                                                             &Map::ScrollUp, &Map::ScrollDown};
     for (int a = 0; a < MapScrollViews::kArrows && !handled; ++a) {
         if (hitEnabled(arrows_[a].get(), px, py)) {
-            (this->*scrolls[a])();
+            arrowPress(static_cast<MapScrollViews::Arrow>(a));
             handled = true;
         }
     }
