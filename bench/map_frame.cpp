@@ -43,7 +43,9 @@ T* named(sprite::DataLoader& l, const char* name) {
 // The container and the templates, loaded once.
 struct Game {
     Game() {
-        chainResourceFile(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
+        lang::Ref<lang::ResourceFile> container =
+            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
+        chainResourceFile(container.get());
         loader = lang::Ref<sprite::DataLoader>::adopt(new sprite::DataLoader(
             std::filesystem::path(QUENWICK_CONTAINER).parent_path().c_str(), &canvas, nullptr));
         loader->setReporter(&quiet);

@@ -33,6 +33,14 @@ namespace mapfixtures {
 
 using lang::Ref;
 
+// Opens a container file as the game's one container (the chain holds its own reference).
+inline void openContainer(const std::string& path) {
+    closeResourceFiles();
+    Ref<lang::ResourceFile> container =
+        Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path.c_str()));
+    chainResourceFile(container.get());
+}
+
 // A plain picture for a container item.
 struct Picture {
     int width;
@@ -52,8 +60,7 @@ public:
         for (const auto& [name, picture] : pictures) items.push_back({name, png(picture)});
         std::string error;
         EXPECT_TRUE(WriteContainer(path_.string(), items, &error)) << error;
-        closeResourceFiles();
-        chainResourceFile(lang::ResourceFile::atPath(path_.string().c_str()));
+        openContainer(path_.string());
     }
     ~ItemContainer() {
         closeResourceFiles();

@@ -20,10 +20,7 @@ namespace {
 
 class QuestMaps : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        closeResourceFiles();
-        chainResourceFile(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
-    }
+    static void SetUpTestSuite() { mapfixtures::openContainer(QUENWICK_CONTAINER); }
     static void TearDownTestSuite() { closeResourceFiles(); }
 };
 

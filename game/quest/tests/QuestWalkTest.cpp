@@ -43,8 +43,7 @@ T* named(sprite::DataLoader& loader, const char* name) {
 class QuestWalk : public ::testing::Test {
 protected:
     void SetUp() override {
-        closeResourceFiles();
-        chainResourceFile(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
+        mapfixtures::openContainer(QUENWICK_CONTAINER);
         loader = Ref<sprite::DataLoader>::adopt(new sprite::DataLoader(
             std::filesystem::path(QUENWICK_CONTAINER).parent_path().c_str(), &counting, nullptr));
         loader->setReporter(&quiet);
