@@ -12,11 +12,14 @@
 #include "engine/LoaderCanvas.h"
 #include "engine/NumberSprite.h"
 #include "engine/User.h"
+#include "game/canvas/CanvasClasses.h"
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/UserData.h"
+#include "game/frontend/FrontEndClasses.h"
 #include "game/quest/Flag.h"
 #include "game/quest/Map.h"
 #include "game/quest/MapNodeSprite.h"
+#include "game/quest/QuestClasses.h"
 #include "game/quest/RainSprite.h"
 #include "toolkit/Graphics.h"
 
@@ -43,6 +46,9 @@ T* named(sprite::DataLoader& l, const char* name) {
 // The container and the templates, loaded once.
 struct Game {
     Game() {
+        linkCanvasClasses();
+        linkQuestClasses();
+        linkFrontEndClasses();
         lang::Ref<lang::ResourceFile> container =
             lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(QUENWICK_CONTAINER));
         chainResourceFile(container.get());

@@ -91,6 +91,12 @@ void NewFontSprite::setLeading(int leading) {
     addToBounding();
 }
 
+void NewFontSprite::setAlignment(int alignment) {
+    addToBounding();
+    alignment_ = alignment;
+    addToBounding();
+}
+
 void NewFontSprite::setKerning(int kerning) {
     addToBounding();
     kerning_ = std::clamp(kerning, -kMetricLimit, kMetricLimit);

@@ -51,6 +51,8 @@ public:
     void setText(const char* s);
     // "" for a string without a buffer.
     void setText(lang::String* s);
+    // 0 left, 1 centred on x, 2 right.
+    void setAlignment(int alignment);
     // Both are kept within +-65536.
     void setLeading(int leading);
     void setKerning(int kerning);

@@ -56,6 +56,9 @@ public:
 
     // True while the window shows full screen; changed only on the main thread.
     bool isFullScreen() const { return fullScreen_.load(); }
+    // The state asked for last: full screen while a switch to it is on its way, and the state the
+    // window is in once the main thread has served (or failed) the request.
+    bool wantsFullScreen() const { return wantedFullScreen_.load(); }
     // Whether the window has the keyboard focus: mouse presses reach the controls only then.
     bool isActive() const { return active_; }
     bool isMinimized() const;

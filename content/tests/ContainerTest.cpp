@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
@@ -18,6 +19,7 @@
 #include "toolkit/AudioClip.h"
 #include "toolkit/Image.h"
 #include "tools/artkit/Recipe.h"
+#include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
 
@@ -71,6 +73,32 @@ std::vector<uint8_t> itemBytes(const char* name) {
     return std::vector<uint8_t>(item->getData(), item->getData() + item->getSize());
 }
 
+// The images that the records of a data file and of the sub-files it reaches name directly: those
+// not declared in their file's <images>, which the loader takes as the container item of that name.
+void collectRecordImages(const std::string& item, std::set<std::string>& visited,
+                         std::set<std::string>& names) {
+    if (!visited.insert(item).second) return;
+    const std::vector<uint8_t> text = itemBytes(item.c_str());
+    const contentlint::DataFile data = contentlint::readDataFile(text.data(), text.size());
+    std::set<std::string> declared;
+    for (const contentlint::ImageEntry& entry : data.images) declared.insert(entry.name);
+    for (const contentlint::SpriteRecord& record : data.records) {
+        for (const std::string& image : record.images)
+            if (!declared.count(image)) names.insert(image);
+        if (record.subFile.size() > 1 && record.subFile[0] == '+')
+            collectRecordImages(record.subFile.substr(1), visited, names);
+    }
+}
+
+// The container images the code loads by name (bound names "image +NAME" beside the code).
+void collectCodeImages(std::set<std::string>& names) {
+    const contentlint::Contract contract =
+        contentlint::Contract::fromSourceTree(fs::path(QUENWICK_CONTENT_DIR).parent_path());
+    for (const contentlint::BoundName& bound : contract.boundNames())
+        if (bound.kind == "image" && bound.name.size() > 1 && bound.name[0] == '+')
+            names.insert(bound.name.substr(1));
+}
+
 // The container opened as the game opens it, and sound started on a device that plays into memory,
 // so that every sound is decoded for real.
 class BuiltContainer : public ::testing::Test {
@@ -109,6 +137,9 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     EXPECT_EQ(report.missed, std::vector<std::string>());
     EXPECT_GT(toLoad, 150);
     EXPECT_EQ(canvas.loaded, toLoad);
+    const std::vector<uint8_t> text = itemBytes("datafile");
+    EXPECT_EQ(loader->getObjects()->size(),
+              int(contentlint::readDataFile(text.data(), text.size()).records.size()));
     for (const char* record : {"BombOverlay", "worldmapdlg", "mapbigpopupdlg", "nodetype", "staranimbigflag"})
         EXPECT_NE(loader->getNameTable()->get(lang::String(record)), nullptr) << record;
 }
@@ -123,14 +154,25 @@ TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) 
 
     const std::vector<Asset> assets = readManifest();
     ASSERT_GT(assets.size(), 150u);
+    std::set<std::string> visited, namedDirectly;
+    collectRecordImages("datafile", visited, namedDirectly);
+    collectCodeImages(namedDirectly);
     std::map<int, std::string> numbered;
     bool songDeclared = false;
     for (const Asset& asset : assets) {
         SCOPED_TRACE(asset.item);
         EXPECT_TRUE(getResourceFile()->hasResource(asset.item.c_str()));
         if (asset.kind == "image") {
-            // Declared in <images> under its item name, so that every screen shares one decoded copy.
+            // Declared in <images> under its item name, so that every screen shares one decoded copy,
+            // or named directly by the records of the one screen that shows it, or by the code that
+            // loads it.
             window::Image* image = loader->getImage(asset.item.c_str());
+            lang::Ref<window::Image> direct;
+            if (!image && namedDirectly.count(asset.item)) {
+                direct = lang::Ref<window::Image>::adopt(
+                    new window::Image(lang::String(("+" + asset.item).c_str())));
+                image = direct.get();
+            }
             ASSERT_NE(image, nullptr);
             ASSERT_TRUE(image->valid());
             EXPECT_EQ(std::to_string(image->getWidth()) + "x" + std::to_string(image->getHeight()),

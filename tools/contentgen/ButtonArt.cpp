@@ -195,9 +195,14 @@ artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::st
     return canvas.toRaster();
 }
 
-void addButtonJobs(const artkit::Recipe& interface, AssetSink& sink, JobRunner& jobs) {
-    for (const artkit::RecipeSection* button : interface.ofKind("button")) {
-        const artkit::RecipeSection& style = interface.section("button_style", button->text("style"));
+void addButtonJobs(const artkit::Recipe& buttons, const artkit::Recipe& styles, AssetSink& sink,
+                   JobRunner& jobs) {
+    for (const artkit::RecipeSection* button : buttons.ofKind("button")) {
+        const std::string styleName = button->text("style");
+        bool own = false;
+        for (const artkit::RecipeSection* s : buttons.ofKind("button_style"))
+            own = own || s->name == styleName;
+        const artkit::RecipeSection& style = (own ? buttons : styles).section("button_style", styleName);
         jobs.add(button->name, [button, &style, &sink] {
             const std::string icon = button->text("icon", "");
             const std::string label = icon.empty() ? button->text("label") : "";

@@ -16,6 +16,9 @@ class JobRunner;
 artkit::Raster drawButtonImage(const artkit::RecipeSection& style, const std::string& label,
                                const std::string& icon);
 
-void addButtonJobs(const artkit::Recipe& interface, AssetSink& sink, JobRunner& jobs);
+// The [button] sections of `buttons`; each names a [button_style] of its own recipe or, failing that,
+// of `styles`.
+void addButtonJobs(const artkit::Recipe& buttons, const artkit::Recipe& styles, AssetSink& sink,
+                   JobRunner& jobs);
 
 }  // namespace contentgen

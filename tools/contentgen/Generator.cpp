@@ -10,13 +10,18 @@
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
+#include "tools/contentgen/HighScoreArt.h"
+#include "tools/contentgen/InstructionArt.h"
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
 #include "tools/contentgen/MapArt.h"
 #include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
+#include "tools/contentgen/SettingsArt.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -49,8 +54,16 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
-    addButtonJobs(recipes.interface, sink, jobs);
+    addButtonJobs(recipes.interface, recipes.interface, sink, jobs);
     addDialogJobs(recipes.interface, sink, jobs);
+    addHighScoreJobs(recipes.highscores, recipes.interface, sink, jobs);
+    addInstructionJobs(recipes.instructions, recipes.blocks, recipes.strings, sink, jobs);
+    addSettingsJobs(recipes.settings, sink, jobs);
+    addButtonJobs(recipes.settings, recipes.interface, sink, jobs);
+    addButtonJobs(recipes.instructions, recipes.interface, sink, jobs);
+    addQuestScreenJobs(recipes, sink, jobs);
+    addTrophyJobs(recipes.trophies, sink, jobs);
+    addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 
@@ -70,8 +83,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
         sheets.add("review sheet " + group.first, [&options, &group] {
             std::string file = group.first;
             std::replace(file.begin(), file.end(), ' ', '-');
-            artkit::writePng(drawContactSheet(group.second, group.first), options.out / "review" / (file + ".png"),
-                             true);
+            artkit::writePng(drawContactSheet(group.second, group.first),
+                             options.out / "review" / (file + ".png"), true);
         });
     }
     sheets.run(options.threads);

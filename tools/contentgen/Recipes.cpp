@@ -1,5 +1,12 @@
 #include "tools/contentgen/Recipes.h"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "tools/artkit/StringTable.h"
+
 namespace contentgen {
 
 Recipes Recipes::load(const std::filesystem::path& content) {
@@ -11,6 +18,22 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.maps = artkit::Recipe::load(content / "art" / "maps.txt");
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
+    r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
+    r.settings = artkit::Recipe::load(content / "art" / "settings.txt");
+    r.instructions = artkit::Recipe::load(content / "art" / "instructions.txt");
+    r.questscreens = artkit::Recipe::load(content / "art" / "questscreens.txt");
+    r.trophies = artkit::Recipe::load(content / "art" / "trophies.txt");
+    std::vector<std::filesystem::path> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(content / "strings"))
+        if (entry.path().extension() == ".txt") tables.push_back(entry.path());
+    std::sort(tables.begin(), tables.end());
+    for (const std::filesystem::path& table : tables) {
+        std::ifstream in(table, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const artkit::StringEntry& e : artkit::parseStringTable(text.str(), table.string()))
+            r.strings[e.key] = e.text;
+    }
     return r;
 }
 

@@ -2,6 +2,8 @@
 // The recipe files under content/, loaded once for all jobs.
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "tools/artkit/Recipe.h"
 
@@ -15,6 +17,20 @@ struct Recipes {
     artkit::Recipe maps;       // content/art/maps.txt: the quest maps' sprites
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
+    // content/art/highscores.txt: the high-score dialog
+    artkit::Recipe highscores;
+    // content/art/questscreens.txt: the game parlor, the puzzle chooser, the challenge dialogs, the
+    // trophy room and the quest's end
+    artkit::Recipe questscreens;
+    // content/art/trophies.txt: the trophies
+    artkit::Recipe trophies;
+
+    // content/art/settings.txt: the profile list, the name prompt and the options dialog.
+    artkit::Recipe settings;
+    // content/art/instructions.txt: the instructions dialog and its pages.
+    artkit::Recipe instructions;
+    // Every text of content/strings/*.txt by key, UTF-8: pictures that carry words draw them from here.
+    std::map<std::string, std::string> strings;
 
     // `content` is the content/ folder of the source tree.
     static Recipes load(const std::filesystem::path& content);

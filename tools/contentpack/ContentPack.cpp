@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/artkit/StringTable.h"
 #include "tools/contentpack/Manifest.h"
-#include "tools/contentpack/StringTable.h"
 
 namespace contentpack {
 
@@ -51,7 +51,7 @@ std::vector<ContainerEntry> gatherContent(const fs::path& content, const fs::pat
     const std::vector<fs::path> stringFiles = textFilesIn(content / "strings");
     if (stringFiles.empty()) throw std::runtime_error("no string table in " + (content / "strings").string());
     for (const fs::path& file : stringFiles)
-        for (const StringEntry& entry : parseStringTable(readText(file), file.string()))
+        for (const artkit::StringEntry& entry : artkit::parseStringTable(readText(file), file.string()))
             items.push_back({entry.key, TextItem(entry.text)});
 
     const fs::path manifestFile = generated / "manifest.txt";

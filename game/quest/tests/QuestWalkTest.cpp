@@ -11,6 +11,9 @@
 #include "engine/LoadReporter.h"
 #include "engine/LoaderCanvas.h"
 #include "engine/NewFontSprite.h"
+#include "game/canvas/CanvasClasses.h"
+#include "game/frontend/FrontEndClasses.h"
+#include "game/quest/QuestClasses.h"
 #include "game/quest/tests/MapFixtures.h"
 
 using lang::Ref;
@@ -43,6 +46,10 @@ T* named(sprite::DataLoader& loader, const char* name) {
 class QuestWalk : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Every class the data file names, as the game's initGame keeps them linked.
+        linkCanvasClasses();
+        linkQuestClasses();
+        linkFrontEndClasses();
         mapfixtures::openContainer(QUENWICK_CONTAINER);
         loader = Ref<sprite::DataLoader>::adopt(new sprite::DataLoader(
             std::filesystem::path(QUENWICK_CONTAINER).parent_path().c_str(), &counting, nullptr));

@@ -119,6 +119,55 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"idigitsPlain", 0, 0, 10, 1});
     for (const char* button : {"ibtnPlay", "ibtnOK", "ibtnQuit", "ibtnArrowLeft", "ibtnClose"})
         images.push_back({button, 0, 0, 3, 1});
+    // The high-score dialog: its panel, the prompt's, the two titles, the seven modes, its button.
+    images.push_back({"iHsPanel", 600, 450, 1, 1});
+    images.push_back({"iHsPrompt", 380, 200, 1, 1});
+    images.push_back({"iHsTitlePersonal", 480, 52, 1, 1});
+    images.push_back({"iHsTitleGlobal", 480, 52, 1, 1});
+    images.push_back({"iHsModes", 240, 34 * 7, 1, 7});
+    images.push_back({"ibtnHsDone", 0, 0, 3, 1});
+    // The profile list, name prompt, options and instructions: the sizes their data files lay out.
+    for (const Expected& e : std::vector<Expected>{{"iProfileListPanel", 420, 460, 1, 1},
+                                                   {"iProfileConfirmPanel", 360, 180, 1, 1},
+                                                   {"iProfilePromptPanel", 400, 236, 1, 1},
+                                                   {"iProfileRow", 900, 36, 3, 1},
+                                                   {"iOptionsPanel", 480, 400, 1, 1},
+                                                   {"iOptionsKnob", 24, 34, 1, 1},
+                                                   {"iOptionsRadioMark", 130, 32, 1, 1},
+                                                   {"iOptionsCheckMark", 300, 28, 1, 1},
+                                                   {"iInstructBackground", 740, 580, 1, 1},
+                                                   {"page2_instructions", 692, 414, 1, 1},
+                                                   {"page3_instructions", 692, 414, 1, 1},
+                                                   {"page4_instructions", 692, 414, 1, 1},
+                                                   {"ibtnNewPlayer", 0, 52, 3, 1},
+                                                   {"ibtnDelete", 0, 52, 3, 1},
+                                                   {"ibtnGameModes", 3 * 298, 52, 3, 1},
+                                                   {"ibtnTheQuest", 3 * 298, 52, 3, 1},
+                                                   {"ibtnBlocksPowerups", 3 * 298, 52, 3, 1}})
+        images.push_back(e);
+    // The quest screens: the parlor's pictures, the chooser's page,
+    // the dialogs' panels and messages, the trophy room, the quest end, the trophies and the buttons.
+    images.push_back({"iParlorBG", 800, 600, 1, 1});
+    images.push_back({"iParlorCover", 172, 222, 1, 1});
+    images.push_back({"iParlorLock", 56, 66, 1, 1});
+    for (const char* mode : {"Classic", "Relapse", "Strategy", "Puzzle", "Slider", "Continuous", "Countdown"})
+        images.push_back({std::string("iParlorTitle") + mode, 304, 34, 2, 1});
+    for (int hint = 1; hint <= 6; ++hint)
+        images.push_back({"iParlorHint" + std::to_string(hint), 196, 74, 1, 1});
+    images.push_back({"iPuzzleChooserBG", 800, 600, 1, 1});
+    images.push_back({"iPuzzleLock", 40, 48, 1, 1});
+    images.push_back({"iPuzzleSelected", 176, 242, 1, 1});
+    images.push_back({"iStartChallengePanel", 460, 320, 1, 1});
+    images.push_back({"iChallengeFailurePanel", 540, 330, 1, 1});
+    images.push_back({"challengefailuretxt", 460, 84, 1, 1});
+    images.push_back({"challengefailuretxt2", 460, 84, 1, 1});
+    images.push_back({"iTrophyRoomBG", 800, 600, 1, 1});
+    images.push_back({"iQuestCongrats", 560, 220, 1, 1});
+    for (int n = 1; n <= 25; ++n) images.push_back({"iTrophy" + std::to_string(n), 64, 80, 1, 1});
+    images.push_back({"iCastleTrophy", 200, 200, 1, 1});
+    images.push_back({"iQuestTrophy", 200, 200, 1, 1});
+    for (const char* button : {"ibtnParlorPlay", "ibtnTrophyClose", "ibtnCreditsDone"})
+        images.push_back({button, 0, 0, 3, 1});
     // The quest maps' sprites, in the frame grids the map code reads.
     const int node = kNodeFrame;
     for (const Expected& e : std::vector<Expected>{{"inodetype", node * 13, node, 13, 1},
@@ -177,6 +226,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         EXPECT_EQ(r.width % e.columns, 0);
         EXPECT_EQ(r.height % e.rows, 0);
     }
+    // The puzzle chooser draws its page with the alpha channel off.
+    EXPECT_TRUE(artkit::readPng(out.path / "iPuzzleChooserBG.png").opaque());
     // The nine pieces of one frame meet: edges are as thick as the corners beside them.
     const artkit::Raster tl = artkit::readPng(out.path / "iBigPopTL3.png"),
                          top = artkit::readPng(out.path / "iBigPopT3.png");

@@ -6,9 +6,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/artkit/StringTable.h"
 #include "tools/contentpack/ContentPack.h"
 #include "tools/contentpack/Manifest.h"
-#include "tools/contentpack/StringTable.h"
 
 namespace fs = std::filesystem;
 using namespace contentpack;
@@ -32,7 +32,7 @@ std::string textOf(const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 TEST(StringTable, keysAndTextsWithBlanksTrimmedAndEscapesResolved) {
-    const std::vector<StringEntry> entries = parseStringTable(
+    const std::vector<artkit::StringEntry> entries = artkit::parseStringTable(
         "; a comment\n\nIDS_GAMETITLE = Tumbelo IV\r\n  welcomemessage=Hello,\\nfriend  \nPATH = "
         "a\\\\b\nEMPTY =\n",
         "strings.txt");
@@ -61,7 +61,7 @@ TEST(StringTable, malformedLinesAreRefusedWithTheirLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
-            parseStringTable(c.text, "strings.txt");
+            artkit::parseStringTable(c.text, "strings.txt");
             ADD_FAILURE() << "accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();

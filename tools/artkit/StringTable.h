@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace contentpack {
+namespace artkit {
 
 struct StringEntry {
     std::string key;
@@ -19,4 +19,4 @@ struct StringEntry {
 // without '=', an empty key, a key with a blank, a key given twice or an unknown escape.
 std::vector<StringEntry> parseStringTable(std::string_view text, const std::string& fileName);
 
-}  // namespace contentpack
+}  // namespace artkit

@@ -1,9 +1,9 @@
-#include "tools/contentpack/StringTable.h"
+#include "tools/artkit/StringTable.h"
 
 #include <set>
 #include <stdexcept>
 
-namespace contentpack {
+namespace artkit {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<StringEntry> parseStringTable(std::string_view text, const std::stri
     return entries;
 }
 
-}  // namespace contentpack
+}  // namespace artkit

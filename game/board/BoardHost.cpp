@@ -1,0 +1,3 @@
+#include "game/board/BoardHost.h"
+
+BoardHost::~BoardHost() = default;

@@ -1,0 +1,3 @@
+#include "game/board/BoardSprite.h"
+
+BoardSprite::~BoardSprite() = default;

@@ -1,0 +1,3 @@
+#include "game/board/BoardView.h"
+
+BoardView::~BoardView() = default;

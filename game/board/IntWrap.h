@@ -1,0 +1,12 @@
+#pragma once
+// Signed 32-bit sums and products that wrap around as the board's arithmetic always has, computed in
+// unsigned arithmetic so that a long game's score never overflows into undefined behaviour.
+
+#include <cstdint>
+
+inline int wrapAdd(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+inline int wrapMul(int a, int b) {
+    return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
