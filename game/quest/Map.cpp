@@ -126,7 +126,9 @@ void Map::releaseStaticSprites() {
 void Map::addChild(Sprite* s, const char* name) {
     if (!s) return;
     if (name) {
-        // The named add takes over a reference; the map keeps its own.
+        // The named add takes over a newcomer's reference; the map keeps its own. A child leaves
+        // first, so that it comes back as a newcomer, on top.
+        removeChild(s);
         s->addRef();
         if (!add(name, s)) s->release();
     } else {

@@ -68,8 +68,11 @@ TEST(MapLoad, reinitialisingForAnotherAreaRemovesWhatTheNewOneHasNot) {
     a.initialize();
     EXPECT_NE(a.map->getIceBoulder(), nullptr);
     EXPECT_EQ(childrenOfClass(*a.map, "MapNodeSprite"), 3);
+    sprite::ButtonSprite* arrow = a.map->getScrollArrow(MapScrollViews::ARROW_LEFT);
+    const int held = arrow->refCount();
     a.name = "1";
     a.initialize();
+    EXPECT_EQ(arrow->refCount(), held) << "the children made once are added again without a reference more";
     EXPECT_EQ(a.map->getIceBoulder(), nullptr);
     EXPECT_EQ(a.map->getSnow(), nullptr);
     EXPECT_EQ(childrenOfClass(*a.map, "MapNodeSprite"), 2);
