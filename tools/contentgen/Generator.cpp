@@ -7,6 +7,7 @@
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ButtonArt.h"
+#include "tools/contentgen/CasinoArt.h"
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
@@ -20,6 +21,7 @@
 #include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
+#include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
@@ -64,6 +66,9 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addQuestScreenJobs(recipes, sink, jobs);
     addTrophyJobs(recipes.trophies, sink, jobs);
     addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
+    addCasinoJobs(recipes.casino, recipes.blocks, sink, jobs);
+    addButtonJobs(recipes.casino, recipes.interface, sink, jobs);
+    addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

@@ -168,6 +168,59 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"iQuestTrophy", 200, 200, 1, 1});
     for (const char* button : {"ibtnParlorPlay", "ibtnTrophyClose", "ibtnCreditsDone"})
         images.push_back({button, 0, 0, 3, 1});
+    // The casino's pictures, in the layouts its data file cuts them into.
+    const std::vector<Expected> casino = {
+        {"iCasinoBackground", 800, 600, 1, 1},
+        {"iCasinoSymbols", 480, 384, 5, 4},
+        {"iCasinoSlotSymbols", 120, 125 * 19, 1, 19},
+        {"iCasinoBlocks", 56, 56 * 26, 1, 26},
+        {"iCasinoMonteBlocks", 100, 900, 1, 9},
+        {"iCasinoCoin", 512, 64, 8, 1},
+        {"iCasinoCoinIcon", 28, 28, 1, 1},
+        {"iCasinoTimes", 14, 14, 1, 1},
+        {"iCasinoSlotBack", 440, 260, 1, 1},
+        {"iCasinoSlotOver", 440, 260, 1, 1},
+        {"iCasinoSimonTile", 37 * 5, 37, 5, 1},
+        {"iCasinoMemCover", 180, 90, 2, 1},
+        {"iCasinoPunchCover", 270, 90, 3, 1},
+        {"iCasinoWin", 296, 120, 1, 1},
+        {"iCasinoLose", 296, 120, 1, 1},
+        {"iCasinoClickToStart", 0, 40, 1, 1},
+        {"iCasinoMontePrompt", 0, 40, 1, 1},
+        {"iCasinoSimonPrompt", 0, 40, 1, 1},
+        {"iCasinoPlay", 0, 0, 1, 2},
+        {"iCasinoPlayAgain", 0, 0, 1, 2},
+        {"ibtnPunchStop", 0, 0, 3, 1},
+    };
+    images.insert(images.end(), casino.begin(), casino.end());
+    // The shop: the sizes its data files lay out.
+    for (const Expected& e : std::vector<Expected>{{"iShopBackdrop", 800, 600, 1, 1},
+                                                   {"iShopItems", 5 * 64, 4 * 64, 5, 4},
+                                                   {"iShopPreview", 5 * 96, 4 * 96, 5, 4},
+                                                   {"ibtnShopItem", 3 * 88, 108, 3, 1},
+                                                   {"iShopCoinSpin", 8 * 30, 30, 8, 1},
+                                                   {"iShopCoinSmall", 18, 18, 1, 1},
+                                                   {"iShopCoinX", 14, 14, 1, 1},
+                                                   {"iShopFree", 64, 22, 1, 1},
+                                                   {"iShopNew", 46, 20, 1, 1},
+                                                   {"iShopSoldOutFull", 80, 2 * 26, 1, 2},
+                                                   {"iShopPouchLevel", 40, 5 * 14, 1, 5},
+                                                   {"iShopTextBuy", 232, 28, 1, 1},
+                                                   {"iShopTextNotSold", 232, 28, 1, 1},
+                                                   {"iShopTextFull", 232, 28, 1, 1},
+                                                   {"iShopTextSoldOut", 232, 28, 1, 1},
+                                                   {"iShopBlackdrop", 800, 600, 1, 1},
+                                                   {"iShopAskPanel", 360, 200, 1, 1},
+                                                   {"iShopPoorPanel", 360, 200, 1, 1},
+                                                   {"fontShopCard", 0, 0, 1, 1},
+                                                   {"fontShopCardMetrics", 6, 224, 1, 1},
+                                                   {"fontShopTitle", 0, 0, 1, 1},
+                                                   {"fontShopTitleMetrics", 6, 224, 1, 1},
+                                                   {"fontShopBody", 0, 0, 1, 1},
+                                                   {"fontShopBodyMetrics", 6, 224, 1, 1},
+                                                   {"ibtnShopLeave", 0, 52, 3, 1},
+                                                   {"ibtnShopHints", 0, 52, 3, 1}})
+        images.push_back(e);
     // The quest maps' sprites, in the frame grids the map code reads.
     const int node = kNodeFrame;
     for (const Expected& e : std::vector<Expected>{{"inodetype", node * 13, node, 13, 1},
