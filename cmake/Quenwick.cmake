@@ -47,3 +47,15 @@ function(quenwick_bench name)
   add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_link_libraries(bench_${name} PRIVATE ${Q_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# quenwick_gcc12_release_copy_warnings(<sources...>): GCC 12 at -O3 reports false -Wrestrict and
+# -Wstringop-overflow errors inside the standard library's string and vector copies that it inlined
+# into these sources. Only there, only with GCC 12 and only in Release are both warnings off; every
+# other build keeps them as errors.
+function(quenwick_gcc12_release_copy_warnings)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
+                 $<$<CONFIG:Release>:-Wno-restrict> $<$<CONFIG:Release>:-Wno-stringop-overflow>)
+  endif()
+endfunction()

@@ -50,24 +50,24 @@ AnimateSprite::~AnimateSprite() {
 }
 
 void AnimateSprite::setNotifyReceiver(window::Receiver* receiver) {
-    ReceiverRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    if (notifyReceiver_) r.erase(notifyReceiver_, this);
-    notifyReceiver_ = receiver;
-    if (receiver) r.senders.emplace(receiver, this);
+    // Cast while the caller vouches for the receiver: a receiver being destroyed is no object to cast.
+    const NoticeReceiver to{receiver, dynamic_cast<lang::Object*>(receiver)};
+    std::lock_guard<std::mutex> lock(registry().mutex);
+    aimNoticeLocked(to);
 }
 
-window::Receiver* AnimateSprite::notifyReceiver() {
+void AnimateSprite::aimNoticeLocked(NoticeReceiver to) {
     ReceiverRegistry& r = registry();
-    std::lock_guard<std::mutex> lock(r.mutex);
-    return notifyReceiver_;
+    if (notifyReceiver_.receiver) r.erase(notifyReceiver_.receiver, this);
+    notifyReceiver_ = to;
+    if (to.receiver) r.senders.emplace(to.receiver, this);
 }
 
 void AnimateSprite::forgetReceiver(window::Receiver* receiver) {
     ReceiverRegistry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     auto [first, last] = r.senders.equal_range(receiver);
-    for (auto it = first; it != last; ++it) it->second->notifyReceiver_ = nullptr;
+    for (auto it = first; it != last; ++it) it->second->notifyReceiver_ = NoticeReceiver();
     r.senders.erase(first, last);
 }
 
@@ -244,8 +244,19 @@ bool AnimateSprite::nextFrame(int frame, util::RectangleNM& changed, util::Regio
 }
 
 void AnimateSprite::sendEndNotice() {
-    window::Receiver* receiver = notifyReceiver();
-    if (!receiver) return;
+    window::Receiver* receiver;
+    lang::Ref<lang::Object> holdReceiver;
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        receiver = notifyReceiver_.receiver;
+        if (!receiver) return;
+        // Registered, the receiver has not finished its destructor; a count already at 0 means it has
+        // begun it.
+        if (lang::Object* object = notifyReceiver_.object) {
+            if (!object->tryAddRef()) return;
+            holdReceiver = lang::Ref<lang::Object>::adopt(object);
+        }
+    }
     // The event holds this sprite and the notify object until the receiver is done with them, even
     // when the receiver lets go of either.
     lang::Ref<window::Event> notice =
@@ -295,7 +306,10 @@ void AnimateSprite::copy(AnimateSprite& target) {
     target.running_ = running_;
     target.paused_ = paused_;
     target.pausedTicks_ = pausedTicks_;
-    target.setNotifyReceiver(notifyReceiver());
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        target.aimNoticeLocked(notifyReceiver_);
+    }
     lang::assignRef(target.notifyObject_, notifyObject_);
     target.alphaDestination_ = alphaDestination_;
 }

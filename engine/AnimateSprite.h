@@ -77,7 +77,9 @@ public:
     // Pauses for ticks ticks; the animation goes on by itself in the tick after. Below 1: no delay.
     void setAnimationDelay(int ticks);
     // The receiver is not held (a receiver that goes away takes its notices with it); the object is,
-    // with a reference. setNotify(nullptr, nullptr) cancels the notice.
+    // with a reference. A receiver that is an object is held while its notice is delivered, so that
+    // another thread letting go of it then cannot destroy it under the call; one whose last reference
+    // is already gone gets no notice. setNotify(nullptr, nullptr) cancels the notice.
     void setNotify(window::Receiver* receiver, lang::Object* object);
     // Not the fade steps, the ping-pong flag or the delay.
     void copy(AnimateSprite& target);
@@ -124,12 +126,18 @@ protected:
     int pausedTicks_ = 0;
 
 private:
+    // Whom the end notice goes to; object is the receiver as an object when it is one (neither held).
+    struct NoticeReceiver {
+        window::Receiver* receiver = nullptr;
+        lang::Object* object = nullptr;
+    };
     void setNotifyReceiver(window::Receiver* receiver);
-    window::Receiver* notifyReceiver();
+    // The caller holds the registry's lock.
+    void aimNoticeLocked(NoticeReceiver to);
     void sendEndNotice();
 
     // Guarded by the registry of end-notice receivers (AnimateSprite.cpp).
-    window::Receiver* notifyReceiver_ = nullptr;
+    NoticeReceiver notifyReceiver_;
 };
 
 }  // namespace sprite

@@ -86,7 +86,11 @@ bool DialogSprite::add(SpriteBase* s, SpriteBase* after) { return FancyContainer
 
 bool DialogSprite::add(const char* name, SpriteBase* s) {
     if (!s || !s->typeof("Sprite")) return false;
+    // A child found by name may be held by the list and the table alone: removing it below must not
+    // free it.
+    const lang::Ref<SpriteBase> hold = lang::Ref<SpriteBase>::retain(s);
     lang::Lock lock(*this, true);
+    const bool wasChild = hasChild(s);
     remove(s);
     if (name && *name) {
         s->setName(name);
@@ -98,7 +102,8 @@ bool DialogSprite::add(const char* name, SpriteBase* s) {
         s->setName(lang::String());
     }
     const bool added = add(s);
-    if (added) s->release();
+    // Only a newcomer brings the caller's reference; a child's was never handed over.
+    if (added && !wasChild) s->release();
     return added;
 }
 

@@ -48,9 +48,10 @@ public:
     // Also forgets the child's name.
     bool remove(SpriteBase* s) override;
 
-    // Adds s on top under name (an empty or null name clears the sprite's name), taking over the
-    // caller's reference. A rejected object (not a sprite) is left to the caller. The name is taken
-    // from any child that had it before.
+    // Adds s on top under name (an empty or null name clears the sprite's name). A sprite that was not
+    // yet a child comes with the caller's reference, which the dialog takes over; renaming or raising a
+    // child takes none, so a child found by getSpriteBase may be passed as it is. A rejected object
+    // (not a sprite) is left to the caller. The name is taken from any child that had it before.
     virtual bool add(const char* name, SpriteBase* s);
     // True while visible.
     virtual bool wantKeys();

@@ -48,6 +48,11 @@ int FancyContainer::indexOf(SpriteBase* s) {
     return -1;
 }
 
+bool FancyContainer::hasChild(SpriteBase* s) {
+    lang::Lock lock(children_, true);
+    return indexOf(s) >= 0;
+}
+
 template <class Pick>
 bool FancyContainer::insert(SpriteBase* s, Pick position) {
     if (!s || !s->typeof("Sprite")) return false;

@@ -105,6 +105,7 @@ protected:
     }
     // The child list's monitor.
     lang::Object& childLock() { return children_; }
+    bool hasChild(SpriteBase* s);
     // Sets the opacity of the container's own drawing parameters, keeping their balance.
     void setOpacity(int opacity);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "corelib/io/StreamTokenizer.h"
@@ -120,13 +122,24 @@ void GameCanvas::start() {
     repaint();
 }
 
+void GameCanvas::requireJoinable(const char* caller, bool canvasMonitorHeld) {
+    const bool onMainThread = platform::IsMainThread();
+    if (onMainThread && !canvasMonitorHeld) return;
+    std::fprintf(stderr, "quenwick: %s was called %s; its join would never end\n", caller,
+                 onMainThread ? "under the canvas monitor" : "off the main thread");
+    std::abort();
+}
+
 void GameCanvas::stop() {
+    // Before this call takes the monitor itself.
+    const bool monitorHeld = holdsMonitor();
     InputThread* input;
     RenderThread* render;
     {
         lang::Lock lock(*this, true);
         input = inputThread_;
         render = renderThread_;
+        if (input || render) requireJoinable("GameCanvas::stop", monitorHeld);
         inputThread_ = nullptr;
         renderThread_ = nullptr;
         if (render) render->requestStop();

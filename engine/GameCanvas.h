@@ -71,12 +71,17 @@ public:
     virtual void doUpdate();
     // True here; the game's canvas keeps its data-file classes linked.
     virtual bool initGame();
-    // Joins both threads (a render thread waiting for the main thread is served meanwhile when called
-    // there), stops every sound and lets go of the window and back-buffer graphics. Input is then
-    // accepted and dropped.
+    // Joins both threads (a render thread waiting for the main thread is served meanwhile), stops every
+    // sound and lets go of the window and back-buffer graphics. Input is then accepted and dropped.
+    // With threads to join: main thread only, without the canvas monitor (requireJoinable).
     virtual void stop();
-    // stop() unless stopped, then unloads the sounds and frees the back buffer.
+    // stop() unless stopped, then unloads the sounds and frees the back buffer. As stop.
     virtual void destroy();
+    // stop, destroy and the loader frame's destroy join threads without a time limit, and those threads
+    // take the canvas monitor and wait for the main thread: a call that joins them is made on the main
+    // thread without holding the canvas monitor (a handler, tick or notice under the monitor asks for
+    // deferredQuit instead). Any other call is reported on stderr and aborts at once, rather than hang.
+    static void requireJoinable(const char* caller, bool canvasMonitorHeld);
     // Makes the threads that do not exist yet; from now on input is queued.
     virtual void start();
     // quit() of the frame the canvas is in.

@@ -182,6 +182,7 @@ void LoaderFrame2::quit() {
 }
 
 void LoaderFrame2::destroy() {
+    GameCanvas::requireJoinable("LoaderFrame2::destroy", canvas_ && canvas_->holdsMonitor());
     if (destroyed_.exchange(true)) return;
     stop();
     joinLoader();

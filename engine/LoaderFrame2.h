@@ -69,8 +69,8 @@ public:
     bool handleCarbonEvent(window::NativeEvent& event) override;
     // Leaves full screen, stores "NORMALEXIT" = 1 and posts the destroy request.
     void quit() override;
-    // Main thread, once: stops the canvas, joins the loader thread, destroys the canvas, stops sound
-    // and ends the event loop.
+    // Main thread, once, without the canvas monitor (GameCanvas::requireJoinable): stops the canvas,
+    // joins the loader thread, destroys the canvas, stops sound and ends the event loop.
     void destroy() override;
     // The window's close box: the canvas's quit.
     void close() override;

@@ -1,6 +1,7 @@
 #include "engine/MagnifySprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/FixedPoint.h"
@@ -18,6 +19,22 @@ int zoomedSide(int side, double scale) {
 
 bool odd(int n) {
     return n % 2 != 0;
+}
+
+// A record may zoom its picture to at most this many pixels on a side, the canvas's width: a larger
+// picture shows nothing more, and resampling it would hold up the frame.
+constexpr int kMaxRecordSide = 800;
+
+// The record's zoom percentage, cut so that its picture stays within kMaxRecordSide on each side. A
+// turned picture's sides are at most its diagonal and a pixel of rounding each way.
+int recordZoom(int percent, window::Image* picture, bool turned) {
+    if (!picture) return percent;
+    const double width = picture->getWidth();
+    const double height = picture->getHeight();
+    const double side = turned ? std::hypot(width, height) + 2.0 : std::max(width, height);
+    if (side < 1.0) return percent;
+    return static_cast<int>(
+        std::min(static_cast<double>(percent), std::floor(kMaxRecordSide * 100.0 / side)));
 }
 
 }  // namespace
@@ -52,10 +69,12 @@ bool MagnifySprite::init(window::ImageArray& images, lang::IntArray& ints) {
     if (ints.length < 6) return false;
     const int cx = recordCoordinate(ints, 0, 0);
     const int cy = recordCoordinate(ints, 1, 0);
+    const bool turn = ints.length > 6 && ints[6] != 0;
+    const int zoom = recordZoom(ints[4], images.at(0), turn);
     setImage(images.at(0));
-    setParameters(ints[4], ints[4], 1, true, ints[5], ints[5], false, 0.0);
+    setParameters(zoom, zoom, 1, true, ints[5], ints[5], false, 0.0);
     const bool result = AnimateSprite::init(images, ints);
-    if (ints.length > 6 && ints[6] != 0 && image_) {
+    if (turn && image_) {
         // The record's turn is in radians times 360, not in degrees.
         lang::Ref<BitmapScaler> turner = lang::Ref<BitmapScaler>::adopt(new BitmapScaler(image_));
         window::Image* turned = turner->rotate(ints[6] / 360.0, nullptr, BitmapScaler::kSmooth, 1.0);

@@ -21,8 +21,9 @@ public:
     ~MagnifySprite() override;
 
     // Numbers: centre x, centre y, columns, rows, zoom percentage (also the base's start frame),
-    // alpha, and optionally a turn in radians times 360. The first image is the source. Fewer than six
-    // numbers: false, nothing changed.
+    // alpha, and optionally a turn in radians times 360. The first image is the source. The zoom is cut
+    // so that the picture stays within 800 pixels on a side. Fewer than six numbers: false, nothing
+    // changed.
     bool init(window::ImageArray& images, lang::IntArray& ints) override;
     // One zoom step, then the base's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;

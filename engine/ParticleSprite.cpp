@@ -1,19 +1,16 @@
 #include "engine/ParticleSprite.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <mutex>
 #include <numbers>
 
 #include "corelib/lang/Lock.h"
+#include "corelib/util/Random.h"
 #include "engine/FixedPoint.h"
 #include "engine/RandomSource.h"
 #include "toolkit/Graphics.h"
 
 namespace sprite {
-
-util::Random ParticleSprite::g_rng;
-int ParticleSprite::s_bRandom[kShiftTableSize] = {};
-int ParticleSprite::g_PixelArray[kBrushes][kBrushSide * kBrushSide] = {};
 
 namespace {
 
@@ -110,24 +107,41 @@ int scaled(int v, const Echo& e, int numerator) {
     return out;
 }
 
-void computeBrushes(
-    int (&brushes)[ParticleSprite::kBrushes][ParticleSprite::kBrushSide * ParticleSprite::kBrushSide]) {
+constexpr int magnitude(int v) {
+    return v < 0 ? -v : v;
+}
+
+constexpr std::array<ParticleSprite::Brush, ParticleSprite::kBrushes> computeBrushes() {
+    std::array<ParticleSprite::Brush, ParticleSprite::kBrushes> brushes{};
     int i = 0;
     for (int dy = -4; dy < 4; ++dy) {
         for (int dx = -4; dx < 4; ++dx, ++i) {
-            const int ax = std::abs(dx);
-            const int ay = std::abs(dy);
+            const int ax = magnitude(dx);
+            const int ay = magnitude(dy);
             const int d2 = dx * dx + dy * dy;
-            const int t = std::abs(ay - ax);
+            const int t = magnitude(ay - ax);
             brushes[0][i] = 255 * (16 - d2) / 16;
             brushes[1][i] = 255 * (8 - std::max(ax, ay)) / 8;
             brushes[2][i] = std::min(255, 255 * (4 - t) / 4);
             brushes[3][i] = std::min(255, 255 * (4 - ay) * (4 - ay) / 16 + 255 * (4 - ax) * (4 - ax) / 16);
         }
     }
+    return brushes;
+}
+
+// The particle sprites' generator, seeded from the clock: bursts start on the render and input
+// threads while the main thread paints, each drawing from it under its lock.
+int particleInt(int n) {
+    static std::mutex mutex;
+    static util::Random* generator = new util::Random;
+    std::lock_guard<std::mutex> lock(mutex);
+    return effectInt(*generator, n);
 }
 
 }  // namespace
+
+const std::array<ParticleSprite::Brush, ParticleSprite::kBrushes> ParticleSprite::g_PixelArray =
+    computeBrushes();
 
 int moveParticle(int& x, int& y, int& vx, int& vy, int gx, int gy, int flags, int step, int life) {
     x = wrapAdd(x, vx);
@@ -159,8 +173,7 @@ void Particle::update() {
 ParticleSprite::ParticleSprite(int, int) {
     width_ = 1;
     height_ = 1;
-    for (int& shift : s_bRandom) shift = effectInt(g_rng, 2);
-    computeBrushes(g_PixelArray);
+    for (int& shift : shifts_) shift = particleInt(2);
 }
 
 ParticleSprite::ParticleSprite() = default;
@@ -217,7 +230,7 @@ void ParticleSprite::resetRadial(int colourType, int patternNumber) {
             break;
         case 2:
             p = pattern(95, 2, kParticleDrag, kLongTrail);
-            speed = 11 + effectInt(g_rng, 2);
+            speed = 11 + particleInt(2);
             break;
         case 3:
             p = pattern(95, 2, kParticleDrag | kParticleGravity, kLongTrail);
@@ -233,7 +246,7 @@ void ParticleSprite::resetRadial(int colourType, int patternNumber) {
             break;
         case 7:
             p = pattern(25, 2, kParticleDrag, kSmallTrail);
-            speed = 5 + effectInt(g_rng, 2);
+            speed = 5 + particleInt(2);
             break;
         default:
             break;
@@ -249,7 +262,7 @@ void ParticleSprite::resetRadial(int colourType, int patternNumber) {
             h.flags = static_cast<int16_t>(p.flags);
             h.colour = colour;
             double headSpeed = speed;
-            if (patternNumber == 3) headSpeed = 11 + effectInt(g_rng, 4);
+            if (patternNumber == 3) headSpeed = 11 + particleInt(4);
             // Pattern 3 kicks upwards against the gravity to come.
             const double kick = patternNumber == 3 ? 2.0 : 0.0;
             h.vx = toFixed(std::cos(angle) * headSpeed);
@@ -317,6 +330,7 @@ util::RectangleNM& ParticleSprite::getBounding() {
 Sprite* ParticleSprite::copy() {
     auto* s = new ParticleSprite;
     Sprite::copy(*s);
+    std::copy(std::begin(shifts_), std::end(shifts_), s->shifts_);
     if (fancy_) s->getFancy()->setParameters(*fancy_);
     return s;
 }
@@ -341,8 +355,8 @@ void ParticleSprite::drawSprite(window::Graphics& g) {
     const int64_t maxY = std::min(int64_t{clip.y} + clip.height, int64_t{target->getHeight()}) - 4;
     const int64_t originX = int64_t{offsetX} + x_;
     const int64_t originY = int64_t{offsetY} + y_;
-    const int* brush = g_PixelArray[brush_];
-    int index = effectInt(g_rng, kShiftTableSize - 1);
+    const Brush& brush = g_PixelArray[brush_];
+    int index = particleInt(kShiftTableSize - 1);
     for (int i = 0; i < count_; ++i) {
         const Particle& p = particles_[i];
         if (!p.alive) continue;
@@ -361,7 +375,7 @@ void ParticleSprite::drawSprite(window::Graphics& g) {
             }
             uint32_t* line = pixels + (py - 4 + row) * stride + (px - 4);
             for (int column = 0; column < kBrushSide; ++column) {
-                int a = brush[row * kBrushSide + column] >> s_bRandom[r + column];
+                int a = brush[row * kBrushSide + column] >> shifts_[r + column];
                 if (p.life < 64) a = (a * p.life) >> 6;
                 if (a >= 255) {
                     line[column] = 0xFF000000u | (p.colour & 0xFFFFFF);

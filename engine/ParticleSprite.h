@@ -7,9 +7,9 @@
 // The particles live in a fixed array inside the sprite: starting a burst never allocates. Made in code
 // only; the class is not registered by name.
 
+#include <array>
 #include <cstdint>
 
-#include "corelib/util/Random.h"
 #include "engine/Sprite.h"
 
 namespace sprite {
@@ -49,16 +49,14 @@ public:
     static constexpr int kBrushSide = 8;
     static constexpr int kShiftTableSize = 53;
 
-    // Shared by every particle sprite: seeded from the clock at start-up.
-    static util::Random g_rng;
-    // Right shifts of 0 to 2 that dim brush pixels at random.
-    static int s_bRandom[kShiftTableSize];
+    using Brush = std::array<int, kBrushSide * kBrushSide>;
     // Brushes 0 disc, 1 square, 2 diagonal cross, 3 plus-shaped star; row after row, offsets -4 to 3.
-    static int g_PixelArray[kBrushes][kBrushSide * kBrushSide];
+    // Fixed at compile time and shared by every particle sprite.
+    static const std::array<Brush, kBrushes> g_PixelArray;
 
-    // Empty, 1 x 1; refills the shift table and recomputes the brushes. The numbers are not used.
+    // Empty, 1 x 1, with a shift table of its own drawn at random. The numbers are not used.
     ParticleSprite(int, int);
-    // Empty; touches neither table.
+    // Empty, its shift table all 0; copy gives it the original's.
     ParticleSprite();
     ~ParticleSprite() override;
 
@@ -95,6 +93,9 @@ private:
     int bottom_ = 1;
     int count_ = 0;
     int brush_ = 0;
+    // Right shifts of 0 to 2 that dim brush pixels at random. Written only while the sprite is made,
+    // so the main thread's painting reads it while other threads make more sprites.
+    int shifts_[kShiftTableSize] = {};
     Particle particles_[kMaxParticles] = {};
 };
 

@@ -66,7 +66,8 @@ public:
     // fewer than 10; the table keeps its best 10. The entry's index once stored, or -1 when it was not.
     virtual int saveHighScore(const lang::String& name, const lang::String& mode, int level, int score,
                               int setting);
-    // Empty, -1, 0 and 0 for a mode without a table or an index past its end.
+    // For a mode without a table or an index past its end: an empty name, level 0, score -1 and
+    // setting 0.
     virtual lang::String getHighScoreName(const lang::String& mode, int i);
     virtual int getHighScoreLevel(const lang::String& mode, int i);
     virtual int getHighScoreScore(const lang::String& mode, int i);

@@ -205,7 +205,11 @@ void AudioClip::setPitch(float pitch) {
 }
 
 bool AudioClip::load(const lang::String& name, int kind) {
-    if (!name_.equals(name)) name_ = name;
+    {
+        // The main thread reads the name under the lock when it reloads.
+        lang::Lock lock(gMutex, true);
+        if (!name_.equals(name)) name_ = name;
+    }
     if (!s_bInitialized) return false;
     stopHeldSound();
     lang::Lock lock(gMutex, true);

@@ -1,5 +1,8 @@
 #include "toolkit/Component.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "corelib/platform/Platform.h"
 #include "toolkit/Cursor.h"
 #include "toolkit/Display.h"
@@ -14,6 +17,12 @@ Component::Component() : background_(Color::black), foreground_(Color::white) {
 }
 
 Component::~Component() {
+    // The frame's control list and the pointer's hide count belong to the main thread, whose loop
+    // walks them: a control still in a window, or hiding the pointer, goes there.
+    if ((window_ || cursorHidden_) && !platform::IsMainThread()) {
+        std::fprintf(stderr, "quenwick: a control in a window was destroyed off the main thread\n");
+        std::abort();
+    }
     if (window_) window_->removeControl(this);
     if (cursorHidden_) Cursor::showPointer();
     lang::release(cursor_);

@@ -28,6 +28,8 @@ class Graphics;
 class Component : public lang::Object, public Receiver {
 public:
     Component();
+    // A control still in a window (or hiding the pointer) goes on the main thread; elsewhere the
+    // destructor reports it on stderr and aborts.
     ~Component() override;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;

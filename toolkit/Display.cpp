@@ -36,33 +36,39 @@ Display::~Display() {
 
 bool Display::open(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    const SystemAllocationScope systemAllocations;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    videoStarted_ = true;
-    // Closing the window is the frame's business, not a quit of its own.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // Full screen scales the image: smoothly.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_HIDDEN);
-    if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return false;
+    {
+        // Only the system libraries' own allocations go unchecked; the back image below is ours.
+        const SystemAllocationScope systemAllocations;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        videoStarted_ = true;
+        // Closing the window is the frame's business, not a quit of its own.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Full screen scales the image: smoothly.
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+        window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_HIDDEN);
+        if (!window_) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return false;
+    }
     image_ = new WindowImage(width, height);
     if (!image_->valid()) return false;
     return makeTexture();
 }
 
 bool Display::makeTexture() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    // 0xAARRGGBB words are SDL's ARGB8888; the window shows the colour, never blends the alpha.
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width(),
-                                 height());
-    if (!texture_) return false;
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    // The logical size scales the image to the window with black bars and maps the mouse back.
-    SDL_RenderSetLogicalSize(renderer_, width(), height());
+    {
+        const SystemAllocationScope systemAllocations;
+        if (texture_) SDL_DestroyTexture(texture_);
+        // 0xAARRGGBB words are SDL's ARGB8888; the window shows the colour, never blends the alpha.
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     width(), height());
+        if (!texture_) return false;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+        // The logical size scales the image to the window with black bars and maps the mouse back.
+        SDL_RenderSetLogicalSize(renderer_, width(), height());
+    }
     image_->addDamage(util::RectangleNM(0, 0, width(), height()));
     return true;
 }
@@ -163,14 +169,15 @@ void Display::upload(const util::RectangleNM& area) {
 }
 
 void Display::present(bool force) {
-    const SystemAllocationScope systemAllocations;
     if (!texture_) return;
     const util::Region damage = image_->takeDamage();
     if (damage.isEmpty() && !force) return;
     {
         lang::Lock lock(*image_);
+        const SystemAllocationScope systemAllocations;
         for (int i = 0; i < damage.getRectCount(); ++i) upload(damage.getRect(i));
     }
+    const SystemAllocationScope systemAllocations;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);

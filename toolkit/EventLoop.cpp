@@ -295,7 +295,7 @@ void runDueTimers() {
         } else {
             list.erase(it);
         }
-        action(id);
+        platform::RunReportingFailure("a timer", [&] { action(id); });
     }
 }
 
@@ -322,15 +322,20 @@ int waitTime() {
 
 void runOnce() {
     SDL_Event event;
+    auto handleReporting = [&] { platform::RunReportingFailure("an event", [&] { handle(event); }); };
     if (SDL_WaitEventTimeout(&event, waitTime())) {
-        handle(event);
-        while (SDL_PollEvent(&event)) handle(event);
+        handleReporting();
+        while (SDL_PollEvent(&event)) handleReporting();
     }
-    if (gPendingKey.waiting && SDL_GetTicks() - gPendingKey.since >= kTextWaitMs) releasePendingKey();
+    if (gPendingKey.waiting && SDL_GetTicks() - gPendingKey.since >= kTextWaitMs) {
+        platform::RunReportingFailure("an event", releasePendingKey);
+    }
     gWakePending = false;
     platform::RunMainTasks();
     runDueTimers();
-    for (const auto& frame : Frame::openFrames()) frame->paintAndPresent();
+    for (const auto& frame : Frame::openFrames()) {
+        platform::RunReportingFailure("a repaint", [&] { frame->paintAndPresent(); });
+    }
 }
 
 }  // namespace

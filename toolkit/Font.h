@@ -5,6 +5,7 @@
 // Fonts, their metrics and the faces behind them may be used from several threads at once.
 
 #include <cstdint>
+#include <string>
 
 #include "corelib/lang/Object.h"
 #include "corelib/lang/String.h"
@@ -21,6 +22,9 @@ public:
 
     // Keeps the bold, italic and underline bits of style; the last three arguments are not used.
     Font(const char* name, int style, int size, int = 1, int = 0, int = 0);
+    // The same for a name held in a string, such as platform_independent::FontName's answer.
+    Font(const std::string& name, int style, int size, int = 1, int = 0, int = 0)
+        : Font(name.c_str(), style, size) {}
     ~Font() override;
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The system's video and font libraries keep some allocations for the life of the process. Sanitizer
-// builds check for leaks at exit; what those libraries allocate inside this scope is not counted.
+// builds check for leaks at exit; nothing allocated inside this scope is counted, so it encloses the
+// calls into those libraries alone, never the project's own allocations.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QW_LEAK_CHECKS 1

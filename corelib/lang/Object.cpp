@@ -51,6 +51,7 @@ public:
         }
         const uint64_t generation = broadcast_;
         ++waiters_;
+        waitedOnce_ = true;
         auto woken = [&] { return pending_ || broadcast_ != generation; };
         if (ms >= Object::kInfinite) {
             signal_.wait(lock, woken);
@@ -69,7 +70,8 @@ public:
     void notify() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            pending_ = true;
+            // Before anyone has waited there is no signal to leave.
+            if (waitedOnce_) pending_ = true;
         }
         signal_.notify_one();
     }
@@ -79,7 +81,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             if (waiters_ > 0) {
                 ++broadcast_;
-            } else {
+            } else if (waitedOnce_) {
                 pending_ = true;
             }
         }
@@ -94,6 +96,7 @@ private:
     int depth_ = 0;
     int waiters_ = 0;
     bool pending_ = false;  // at most one signal waits for a later wait
+    bool waitedOnce_ = false;
     uint64_t broadcast_ = 0;
 };
 
@@ -117,6 +120,14 @@ Monitor& Object::monitor() {
 }
 
 void Object::addRef() { count_.fetch_add(1, std::memory_order_relaxed); }
+
+bool Object::tryAddRef() {
+    int32_t count = count_.load(std::memory_order_relaxed);
+    while (count > 0) {
+        if (count_.compare_exchange_weak(count, count + 1, std::memory_order_relaxed)) return true;
+    }
+    return false;
+}
 
 void Object::release() {
     if (count_.fetch_sub(1, std::memory_order_acq_rel) <= 1) delete this;

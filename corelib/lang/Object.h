@@ -48,13 +48,19 @@ public:
     String toString() override;
     void wait() override;
     void wait(long ms) override;
+    // Wakes one waiting thread. With nobody waiting it leaves one pending signal, which the next wait
+    // takes at once, but only once someone has waited on this object: before that it does nothing.
     void notify() override;
-    // Wakes every thread waiting now; with nobody waiting it leaves one pending signal, as notify does.
+    // Wakes every thread waiting now; with nobody waiting it is notify.
     void notifyAll() override;
 
     virtual bool typeof(const char* name) const;
     virtual const char* classname() const;
     virtual ~Object();
+
+    // Adds a reference unless the count has already reached 0 (the object is being destroyed): for
+    // code that reaches an object through a pointer it does not hold and that its destructor clears.
+    bool tryAddRef();
 
     int refCount() const { return count_.load(std::memory_order_relaxed); }
     // True when the calling thread holds this object's monitor.

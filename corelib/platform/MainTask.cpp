@@ -3,10 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include "corelib/lang/Exception.h"
 
 namespace platform {
 namespace {
@@ -70,9 +74,22 @@ int RunMainTasks() {
             task = std::move(q.tasks.front());
             q.tasks.pop_front();
         }
-        task();
+        RunReportingFailure("a main-thread task", task);
         ++ran;
     }
+}
+
+bool RunReportingFailure(const char* what, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (lang::Exception* e) {
+        std::fprintf(stderr, "quenwick: %s failed: %s\n", what, e->getMessage().c_str());
+        e->release();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quenwick: %s failed: %s\n", what, e.what());
+    }
+    return false;
 }
 
 bool WaitForMainTasks(long ms) {

@@ -14,8 +14,13 @@ void SetMainThread();
 
 // Queues work for the main thread without waiting; runs in posting order.
 void PostToMainTask(std::function<void()> task);
-// Runs the queued work on the calling (main) thread; returns how many tasks ran.
+// Runs the queued work on the calling (main) thread, each task through RunReportingFailure; returns
+// how many tasks ran.
 int RunMainTasks();
+// Runs one piece of the main thread's work (a task, an event, a timer, a paint). A lang::Exception* or
+// standard exception that it throws is written to stderr with what was running and released, and the
+// main loop goes on, as the render and input threads do; false when it threw.
+bool RunReportingFailure(const char* what, const std::function<void()>& work);
 // Waits up to ms for work to arrive; true when some is queued.
 bool WaitForMainTasks(long ms);
 // Called whenever work is queued, so that a blocking event loop can wake up (an SDL user event).

@@ -122,14 +122,22 @@ bool haveDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
+// A box nobody saw: its text goes to stderr, and a question gets its cautious answer (Cancel, No),
+// since an unasked question is no consent.
+int answerUnseen(const MessageBoxParams& p) {
+    const unsigned kind = p.flags & 0x0F;
+    const char* answer = kind == MB_OKCANCEL ? " [not shown: Cancel]"
+                         : kind == MB_YESNO  ? " [not shown: No]"
+                                             : "";
+    std::fprintf(stderr, "%s: %s%s\n", p.caption.c_str(), p.text.c_str(), answer);
+    return kind == MB_OKCANCEL ? IDCANCEL : kind == MB_YESNO ? IDNO : IDOK;
+}
+
 }  // namespace
 
 int SafeMessageBox(const MessageBoxParams& p) {
     const unsigned kind = p.flags & 0x0F;
-    if (!haveDisplay()) {
-        std::fprintf(stderr, "%s: %s\n", p.caption.c_str(), p.text.c_str());
-        return kind == MB_YESNO ? IDYES : IDOK;
-    }
+    if (!haveDisplay()) return answerUnseen(p);
     SDL_MessageBoxButtonData buttons[2];
     int count = 1;
     if (kind == MB_OKCANCEL) {
@@ -151,19 +159,15 @@ int SafeMessageBox(const MessageBoxParams& p) {
     data.numbuttons = count;
     data.buttons = buttons;
     int hit = -1;
-    if (SDL_ShowMessageBox(&data, &hit) != 0 || hit < 0) {
-        std::fprintf(stderr, "%s: %s\n", p.caption.c_str(), p.text.c_str());
-        return kind == MB_YESNO ? IDYES : IDOK;
-    }
+    // A box that could not be shown, or was closed without a button, was not answered either.
+    if (SDL_ShowMessageBox(&data, &hit) != 0 || hit < 0) return answerUnseen(p);
     return hit;
 }
 
 int MessageBox(void*, const lang::String& text, const lang::String& caption, unsigned flags) {
     MessageBoxParams params{text.toUtf8(), caption.toUtf8(), flags};
     int answer = IDOK;
-    if (!CallFromMainTask([&] { answer = SafeMessageBox(params); })) {
-        std::fprintf(stderr, "%s: %s\n", params.caption.c_str(), params.text.c_str());
-    }
+    if (!CallFromMainTask([&] { answer = SafeMessageBox(params); })) answer = answerUnseen(params);
     return answer;
 }
 
@@ -228,7 +232,7 @@ void SetFontName(const lang::String& name) {
     fontName() = name;
 }
 
-const char* FontName() {
+std::string FontName() {
     std::lock_guard<std::mutex> lock(creationMutex());
     return fontName().c_str();
 }

@@ -63,8 +63,9 @@ struct MessageBoxParams {
     std::string caption;  // UTF-8
     unsigned flags = 0;
 };
-// Shows the box on the main thread (through CallFromMainTask) and returns the answer. Without a display
-// the text goes to stderr and the default answer (OK, Yes) is returned.
+// Shows the box on the main thread (through CallFromMainTask) and returns the answer. A box that cannot
+// be shown (no display, no main loop) writes its text to stderr and answers OK, or for a question its
+// cautious button: Cancel or No.
 int MessageBox(void* owner, const char* text, const char* caption, unsigned flags);
 int MessageBox(void* owner, const lang::String& text, const lang::String& caption, unsigned flags);
 // The main-thread half of MessageBox.
@@ -79,8 +80,8 @@ int ScreenDepth();
 bool FontSmoothing();
 
 void SetFontName(const lang::String& name);
-// The engine's font family ("Helvetica" unless set).
-const char* FontName();
+// The engine's font family ("Helvetica" unless set): a copy, which a later SetFontName leaves alone.
+std::string FontName();
 
 // The locale's separators, one CP1252 character and a NUL; '.' and ',' when the locale gives none.
 void GetDecimalSeparator(char* buf, unsigned long size);

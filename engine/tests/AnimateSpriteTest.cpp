@@ -393,6 +393,57 @@ TEST(AnimateSprite, TheNoticeKeepsTheSpriteAliveForItsReceiver) {
     EXPECT_EQ(owner.held, nullptr);
 }
 
+TEST(AnimateSprite, TheNoticeKeepsItsReceiverAliveThroughTheCall) {
+    // The receiver's owner lets go of it after the sprite has found it and before the call: here the
+    // notify object's addRef, made in between, stands in for another thread doing so.
+    struct Listener : AnimateSprite {
+        ~Listener() override { *log += "gone "; }
+        bool action(window::Event*) override {
+            *log += "called ";
+            return true;
+        }
+        std::string* log = nullptr;
+    };
+    struct DropsTheListener : lang::Object {
+        void addRef() override {
+            lang::releaseAndClear(listener);
+            Object::addRef();
+        }
+        Listener* listener = nullptr;
+    };
+    std::string log;
+    auto* listener = new Listener;
+    listener->log = &log;
+    Ref<AnimateSprite> s = strip();
+    Ref<DropsTheListener> dropper = Ref<DropsTheListener>::adopt(new DropsTheListener);
+    s->setNotify(listener, dropper.get());
+    dropper->listener = listener;
+    s->setDestination(1, 0, 1);
+    Stepper(*s).step();
+    EXPECT_EQ(log, "called gone ");
+
+    // A receiver whose last reference is gone is being destroyed: it gets no notice.
+    struct DyingListener : AnimateSprite {
+        ~DyingListener() override { sender->nextFrame(1, changed, region); }
+        bool action(window::Event*) override {
+            ++*calls;
+            return true;
+        }
+        AnimateSprite* sender = nullptr;
+        int* calls = nullptr;
+        util::RectangleNM changed;
+        util::Region region;
+    };
+    int calls = 0;
+    auto* dying = new DyingListener;
+    dying->sender = s.get();
+    dying->calls = &calls;
+    s->setNotify(dying, nullptr);
+    s->setDestination(2, 0, 1);
+    dying->release();
+    EXPECT_EQ(calls, 0);
+}
+
 TEST(AnimateSprite, IsMadeByName) {
     lang::Class* c = lang::Class::forName("AnimateSprite");
     ASSERT_NE(c, nullptr);

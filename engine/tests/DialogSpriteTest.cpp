@@ -227,8 +227,7 @@ TEST(DialogSprite, NamesOfChildrenAndTheirReferences) {
     EXPECT_EQ(rejected->refCount(), 1) << "a rejected object keeps the caller's reference";
     EXPECT_EQ(d->getSpriteBase("nope"), nullptr);
 
-    ok->addRef();
-    EXPECT_TRUE(d->add("renamed", ok));
+    EXPECT_TRUE(d->add("renamed", ok)) << "renaming a child hands over no reference";
     EXPECT_EQ(d->getSpriteBase("PopUpOk"), nullptr);
     EXPECT_EQ(d->getSpriteBase("renamed"), ok);
     EXPECT_EQ(d->getChildCount(), 1);
@@ -250,6 +249,35 @@ TEST(DialogSprite, NamesOfChildrenAndTheirReferences) {
     unnamed->setName("old");
     d->add(static_cast<const char*>(nullptr), unnamed);
     EXPECT_TRUE(unnamed->getName().isEmpty());
+}
+
+TEST(DialogSprite, ReAddingAChildFoundByNameKeepsItAlive) {
+    struct Counted : Sprite {
+        explicit Counted(int& deaths) : deaths_(deaths) {}
+        ~Counted() override { ++deaths_; }
+        int& deaths_;
+    };
+    int deaths = 0;
+    {
+        Ref<DialogSprite> d = dialogAt(0, 0, 100, 100);
+        auto* s = new Counted(deaths);
+        d->add("first", s);
+        d->add(Ref<Sprite>::adopt(new Sprite).get());
+        // The list and the table hold the only references: each call below once freed s half-way.
+        EXPECT_TRUE(d->add("second", d->getSpriteBase("first")));
+        EXPECT_TRUE(d->add("second", d->getSpriteBase("second")));
+        EXPECT_EQ(deaths, 0);
+        EXPECT_EQ(d->getSpriteBase("first"), nullptr);
+        EXPECT_EQ(d->getSpriteBase("second"), s);
+        EXPECT_EQ(d->elementAt(1), s) << "raised to the top";
+        EXPECT_EQ(s->refCount(), 2);
+        EXPECT_TRUE(d->add(static_cast<const char*>(nullptr), s));
+        EXPECT_EQ(s->refCount(), 1) << "the list alone";
+        EXPECT_TRUE(d->add("third", s));
+        EXPECT_EQ(s->refCount(), 2);
+        EXPECT_EQ(d->getChildCount(), 2);
+    }
+    EXPECT_EQ(deaths, 1) << "released with the dialog, exactly as often as it was held";
 }
 
 TEST(DialogSprite, HiddenRecordUnloadsItsChildrenAtOnce) {

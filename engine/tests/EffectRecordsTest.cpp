@@ -20,6 +20,7 @@
 
 using effecttest::filled;
 using effecttest::noise;
+using effecttest::pixel;
 using effecttest::surfaceOf;
 using lang::Ref;
 using window::Image;
@@ -99,6 +100,14 @@ TEST(EffectRecords, EveryClassLoadsStepsAndDraws) {
 TEST(EffectRecords, CodeMadeEffectsDrawWithNothingToShow) {
     Ref<Image> canvas = filled(64, 64, 0xFF000000u);
     Ref<window::GraphicsI> g = surfaceOf(*canvas);
+    // The pixels that differ from the black the canvas was filled with.
+    const auto touched = [&] {
+        int count = 0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) count += pixel(*canvas, x, y) != 0xFF000000u ? 1 : 0;
+        }
+        return count;
+    };
     Ref<sprite::ParticleSprite> particles =
         Ref<sprite::ParticleSprite>::adopt(new sprite::ParticleSprite(0, 0));
     Ref<sprite::MeltSprite> melt = Ref<sprite::MeltSprite>::adopt(new sprite::MeltSprite);
@@ -117,13 +126,16 @@ TEST(EffectRecords, CodeMadeEffectsDrawWithNothingToShow) {
             s->nextFrame(frame, changed, region);
             s->drawSprite(*g);
         }
+        EXPECT_EQ(touched(), 0) << s->classname() << " with an empty record";
     }
     particles->resetRadial(7, 7);
     particles->setPosition(-2000000000, 2000000000);
     particles->drawSprite(*g);
+    EXPECT_EQ(touched(), 0) << "fireworks far off the canvas";
     melt->resetImage(canvas.get());
     melt->setPosition(2000000000, 0);
     melt->drawSprite(*g);
+    EXPECT_EQ(touched(), 0) << "a melt far off the canvas";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "corelib/io/ByteArrayInputStream.h"
 #include "corelib/io/StreamTokenizer.h"
+#include "corelib/lang/Lock.h"
 #include "engine/AnimateSprite.h"
 #include "engine/GameCanvas2.h"
 #include "engine/InputThread.h"
@@ -155,6 +156,24 @@ TEST(CanvasThreads, StopOnTheMainThreadServesARenderThreadWaitingForIt) {
     canvas->stop();
     EXPECT_GE(canvas->repaints.load(), 1);
     EXPECT_TRUE(canvas->isStopped());
+}
+
+TEST(CanvasThreadsDeathTest, AJoinThatCouldNeverEndFailsLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<QueueCanvas> canvas = Ref<QueueCanvas>::adopt(new QueueCanvas);
+    canvas->start();
+    // A press handler or a tick holds the monitor that the threads being joined wait for.
+    EXPECT_DEATH(
+        {
+            lang::Lock lock(*canvas);
+            canvas->stop();
+        },
+        "GameCanvas::stop was called under the canvas monitor");
+    EXPECT_DEATH(std::thread([&] { canvas->destroy(); }).join(),
+                 "GameCanvas::stop was called off the main thread");
+    canvas->stop();
+    // Stopped, nothing is joined: the last release may come from any thread.
+    std::thread([&] { canvas->destroy(); }).join();
 }
 
 // A sprite that moves one pixel in every tick, from a notification.

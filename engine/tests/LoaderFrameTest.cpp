@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "corelib/lang/Exception.h"
+#include "corelib/lang/Lock.h"
 #include "corelib/net/URL.h"
 #include "engine/GameCanvas2.h"
 #include "engine/User.h"
@@ -312,6 +313,21 @@ TEST_F(LoaderFrame, QuittingDuringLoadingWaitsForTheLoaderAndStartsNothing) {
     EXPECT_TRUE(host.errors.empty());
     EXPECT_EQ(host.store.ints.at("NORMALEXIT"), 1);
     EXPECT_EQ(host.soundStops, 1);
+}
+
+using LoaderFrameDeathTest = LoaderFrame;
+
+TEST_F(LoaderFrameDeathTest, ADestroyThatCouldNeverEndFailsLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    init();
+    EXPECT_DEATH(std::thread([&] { frame->destroy(); }).join(),
+                 "LoaderFrame2::destroy was called off the main thread");
+    EXPECT_DEATH(
+        {
+            lang::Lock lock(*canvas);
+            frame->destroy();
+        },
+        "LoaderFrame2::destroy was called under the canvas monitor");
 }
 
 TEST_F(LoaderFrame, EscapeLeavesFullScreenAndDoesNothingInAWindow) {

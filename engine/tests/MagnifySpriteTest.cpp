@@ -175,6 +175,43 @@ TEST(MagnifySprite, RecordZoomsFadesAndTurnsInRadiansTimes360) {
     EXPECT_EQ(shortRecord->getSource(), nullptr);
 }
 
+TEST(MagnifySprite, ARecordZoomsItsPictureTo800PixelsASideAtMost) {
+    Ref<Image> source = noise(40, 30, 5u);
+    window::ImageArray images(1);
+    images.set(0, source.get());
+    struct Case {
+        int zoom;
+        int turn;
+        int width;  // -1: at most 800, the turned picture's own
+        int height;
+    };
+    // 40 x 30 at 2000 per cent is 800 x 600; turned, the 50-pixel diagonal (and a pixel of rounding
+    // each way) is what may grow to 800.
+    const Case cases[] = {{1000, 0, 400, 300},
+                          {2000, 0, 800, 600},
+                          {5000, 0, 800, 600},
+                          {2000000000, 0, 800, 600},
+                          {90000, 90, -1, -1}};
+    for (const Case& c : cases) {
+        const int numbers[] = {400, 300, 1, 1, c.zoom, 128, c.turn};
+        lang::IntArray ints(7);
+        std::copy(numbers, numbers + 7, ints.data);
+        Ref<MagnifySprite> m = Ref<MagnifySprite>::adopt(new MagnifySprite);
+        ASSERT_TRUE(m->init(images, ints));
+        tick(*m);
+        if (c.width < 0) {
+            EXPECT_LE(m->getWidth(), 800) << c.zoom;
+            EXPECT_GT(m->getWidth(), 500) << c.zoom;
+            EXPECT_LE(m->getHeight(), 800) << c.zoom;
+        } else {
+            EXPECT_EQ(m->getWidth(), c.width) << c.zoom;
+            EXPECT_EQ(m->getHeight(), c.height) << c.zoom;
+        }
+        EXPECT_TRUE(m->visible()) << c.zoom;
+        EXPECT_EQ(m->getX(), 400) << c.zoom;
+    }
+}
+
 TEST(MagnifySprite, UnloadedPicturesAreDrawnAgainAtTheEndOfTheZoom) {
     effecttest::PictureFolder folder;
     Ref<Image> picture = noise(40, 30, 4u);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/tests/EffectTestSupport.h"
 
 using effecttest::filled;
@@ -235,8 +237,33 @@ TEST(ParticleSprite, TheShiftTableDimsPixelsAtRandom) {
     ScriptedRandom random({0.0}, {2});
     Ref<Image> canvas = filled(64, 64, 0xFF000000u);
     Ref<ParticleSprite> p = stillSquare(32, 32);
+    Ref<ParticleSprite> twin = Ref<ParticleSprite>::adopt(static_cast<ParticleSprite*>(p->copy()));
+    twin->reset(3, 1, 1, 0);
+    {
+        // A sprite made later, with other shifts, leaves this one's alone.
+        ScriptedRandom other({0.0}, {0});
+        particles();
+    }
     p->drawSprite(*surfaceOf(*canvas));
     EXPECT_EQ(pixel(*canvas, 32, 32), 0xFF1A1A1Au);
+    Ref<Image> copied = filled(64, 64, 0xFF000000u);
+    twin->drawSprite(*surfaceOf(*copied));
+    EXPECT_EQ(pixel(*copied, 32, 32), 0xFF1A1A1Au) << "a copy takes the original's shifts";
+}
+
+TEST(ParticleSprite, PaintingGoesOnWhileOtherThreadsMakeAndStartSprites) {
+    // What ThreadSanitizer watches: the painter reads the brushes and its shifts and draws its start
+    // index while another thread makes sprites and fires fireworks that draw their speeds.
+    Ref<Image> canvas = filled(64, 64, 0xFF000000u);
+    Ref<ParticleSprite> painted = particles();
+    painted->setPosition(32, 32);
+    painted->reset(3, 20, 1, 0);
+    std::thread maker([] {
+        for (int i = 0; i < 50; ++i) particles()->resetRadial(0, i % 2 ? 2 : 7);
+    });
+    for (int i = 0; i < 50; ++i) painted->drawSprite(*surfaceOf(*canvas));
+    maker.join();
+    EXPECT_NE(pixel(*canvas, 32, 32), 0xFF000000u);
 }
 
 TEST(ParticleSprite, CopiesAreEmptyWithTheSamePlaceAndParameters) {

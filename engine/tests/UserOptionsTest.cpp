@@ -222,7 +222,7 @@ TEST(UserOptions, FontNameOptionSetsTheDefaultFamily) {
     const std::string before = platform_independent::FontName();
     folder.open()->setStringOption("fontName", "DejaVu Serif");
     folder.open();
-    EXPECT_STREQ(platform_independent::FontName(), "DejaVu Serif");
+    EXPECT_EQ(platform_independent::FontName(), "DejaVu Serif");
     platform_independent::SetFontName(before.c_str());
 }
 

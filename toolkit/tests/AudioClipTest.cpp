@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -436,6 +437,26 @@ TEST_F(AudioClipTest, LoadPostsItsStopOutsideTheSoundLockAndOnlyForAHeldSound) {
     runRequests();
     EXPECT_TRUE(clip->getStatus());
     std::remove(path.c_str());
+}
+
+TEST_F(AudioClipTest, LoadNamesTheClipUnderTheSoundLock) {
+    // The main thread reloads from the clip's name while another thread loads it under new names
+    // (a race that ThreadSanitizer reports when the name changes outside the lock).
+    Ref<AudioClip> clip = Ref<AudioClip>::adopt(new AudioClip);
+    std::atomic<bool> done{false};
+    std::thread loader([&] {
+        for (int i = 0; i < 200; ++i) {
+            clip->load(i % 2 ? "+audioNoSuchItem" : "/no/such/folder/a-clip-with-a-longer-name.wav",
+                       AudioClip::CLIP_SAMPLE);
+        }
+        done = true;
+    });
+    while (!done) {
+        clip->reload();
+        runRequests();
+    }
+    loader.join();
+    EXPECT_FALSE(clip->getStatus());
 }
 
 TEST_F(AudioClipTest, AnswersItsClassNames) {

@@ -164,4 +164,18 @@ TEST_F(WindowTest, CursorPositionAndContainment) {
     far->release();
 }
 
+using ComponentDeathTest = WindowTest;
+
+TEST_F(ComponentDeathTest, AControlInAWindowGoesOnTheMainThreadOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* control = new RecordingControl("late", h.log);
+    control->create(h.frame, util::RectangleNM(0, 0, 10, 10));
+    EXPECT_DEATH(std::thread([&] { control->release(); }).join(),
+                 "a control in a window was destroyed off the main thread");
+    control->release();
+    // One in no window has nothing of the main thread's to change.
+    auto* loose = new RecordingControl("loose", h.log);
+    std::thread([&] { loose->release(); }).join();
+}
+
 }  // namespace

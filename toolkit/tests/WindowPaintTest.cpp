@@ -1,9 +1,13 @@
 // Painting through the frame's paint path into its back image, and the areas it marks for upload.
 
+#include <stdexcept>
 #include <thread>
+
+#include "corelib/lang/Exception.h"
 
 #include "corelib/lang/Lock.h"
 #include "toolkit/Display.h"
+#include "toolkit/EventLoop.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/WindowGraphics.h"
 #include "toolkit/WindowImage.h"
@@ -64,6 +68,36 @@ TEST_F(WindowPaint, RepaintsFromOtherThreadsArePaintedByTheLoop) {
     std::thread([&] { h.control->repaint(); }).join();
     WindowHarness::pump();
     EXPECT_EQ(h.control->paints.size(), 1u);
+}
+
+TEST_F(WindowPaint, AFailingPaintIsReportedAndTheLoopGoesOn) {
+    struct FailingControl : RecordingControl {
+        using RecordingControl::RecordingControl;
+        void update(window::Graphics& g) override {
+            if (failures-- > 0) throw new lang::Exception("no picture");
+            RecordingControl::update(g);
+        }
+        int failures = 1;
+    };
+    std::vector<Call> log;
+    lang::Ref<FailingControl> failing = lang::Ref<FailingControl>::adopt(new FailingControl("failing", log));
+    failing->create(h.frame, util::RectangleNM(0, 0, 10, 10));
+    failing->show(true);
+    failing->repaint();
+    bool timerThrew = false;
+    window::InstallEventLoopTimer(0, 0, [&](int) {
+        timerThrew = true;
+        throw std::runtime_error("the clock stopped");
+    });
+    testing::internal::CaptureStderr();
+    WindowHarness::pump();
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(timerThrew);
+    EXPECT_NE(report.find("a repaint failed: no picture"), std::string::npos) << report;
+    EXPECT_NE(report.find("a timer failed: the clock stopped"), std::string::npos) << report;
+    failing->repaint();
+    WindowHarness::pump();
+    EXPECT_EQ(failing->paints.size(), 1u) << "painted at the next repaint";
 }
 
 TEST_F(WindowPaint, WindowSurfacesMarkWhatTheyDrawForUpload) {

@@ -7,6 +7,7 @@
 #include "tools/artkit/PngFile.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ButtonArt.h"
+#include "tools/contentgen/CasinoArt.h"
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
@@ -15,10 +16,14 @@
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
+#include "tools/contentgen/MapArt.h"
 #include "tools/contentgen/MusicTracks.h"
+#include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
 #include "tools/contentgen/SettingsArt.h"
+#include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
+#include "tools/contentgen/TrophyArt.h"
 #include "tools/contentgen/WorldMapArt.h"
 
 namespace contentgen {
@@ -47,6 +52,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addMusicJobs(recipes.music, sink, jobs);
     addLandscapeJobs(recipes.areas, sink, jobs);
     addWorldMapJobs(recipes.areas, sink, jobs);
+    addMapArtJobs(recipes.maps, sink, jobs);
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);
@@ -57,6 +63,12 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addSettingsJobs(recipes.settings, sink, jobs);
     addButtonJobs(recipes.settings, recipes.interface, sink, jobs);
     addButtonJobs(recipes.instructions, recipes.interface, sink, jobs);
+    addQuestScreenJobs(recipes, sink, jobs);
+    addTrophyJobs(recipes.trophies, sink, jobs);
+    addButtonJobs(recipes.questscreens, recipes.interface, sink, jobs);
+    addCasinoJobs(recipes.casino, recipes.blocks, sink, jobs);
+    addButtonJobs(recipes.casino, recipes.interface, sink, jobs);
+    addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     jobs.run(options.threads);
 

@@ -33,6 +33,21 @@ TEST(ObjectTest, ReferenceCountsDestroyAtZero) {
     lang::release(nullptr);  // a null reference is a no-op
 }
 
+TEST(ObjectTest, TryAddRefRefusesAnObjectBeingDestroyed) {
+    struct SelfReaching : Object {
+        ~SelfReaching() override { *refusedInDestructor = !tryAddRef(); }
+        bool* refusedInDestructor = nullptr;
+    };
+    bool refused = false;
+    auto* o = new SelfReaching;
+    o->refusedInDestructor = &refused;
+    EXPECT_TRUE(o->tryAddRef());
+    EXPECT_EQ(o->refCount(), 2);
+    o->release();
+    o->release();
+    EXPECT_TRUE(refused);
+}
+
 TEST(ObjectTest, RefAdoptsAndRetains) {
     bool gone = false;
     {
@@ -82,17 +97,23 @@ TEST(MonitorTest, WaitReleasesARecursiveHoldAndRestoresIt) {
     other.join();
 }
 
-TEST(MonitorTest, ASignalWithoutWaiterStaysPendingOnce) {
+TEST(MonitorTest, ASignalWithoutWaiterStaysPendingOnceAfterTheFirstWait) {
     Object m;
     lang::Lock lock(m, true);
+    const auto waitTakes = [&](long ms) {
+        const auto t0 = std::chrono::steady_clock::now();
+        m.wait(ms);
+        return std::chrono::steady_clock::now() - t0;
+    };
+    m.notify();
+    m.notifyAll();
+    EXPECT_GE(waitTakes(50), std::chrono::milliseconds(40)) << "before anyone waited, notify does nothing";
     m.notify();
     m.notify();
-    auto t0 = std::chrono::steady_clock::now();
-    m.wait(5000);  // the pending signal: returns at once
-    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
-    t0 = std::chrono::steady_clock::now();
-    m.wait(50);  // the second signal was not kept
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(40));
+    EXPECT_LT(waitTakes(5000), std::chrono::seconds(2)) << "the pending signal: returns at once";
+    EXPECT_GE(waitTakes(50), std::chrono::milliseconds(40)) << "the second signal was not kept";
+    m.notifyAll();
+    EXPECT_LT(waitTakes(5000), std::chrono::seconds(2)) << "notifyAll without a waiter leaves one too";
 }
 
 TEST(MonitorTest, NotifyAllWakesEveryWaiter) {

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "corelib/lang/Exception.h"
 #include "corelib/lang/String.h"
 #include "corelib/platform/Platform.h"
 #include "corelib/util/RectangleNM.h"
@@ -63,6 +65,35 @@ TEST(MainTaskTest, CallsFromOtherThreadsRunOnTheMainThreadInPostingOrder) {
         EXPECT_EQ(mine[static_cast<size_t>(i)], i);
         EXPECT_EQ(posted[static_cast<size_t>(i)], 100 + i);
     }
+}
+
+TEST(MainTaskTest, AFailingTaskIsReportedAndTheQueueGoesOn) {
+    struct Failure : lang::Exception {
+        explicit Failure(bool* gone) : lang::Exception("the board broke"), gone_(gone) {}
+        ~Failure() override { *gone_ = true; }
+        bool* gone_;
+    };
+    bool released = false;
+    bool lastRan = false;
+    platform::PostToMainTask([&] { throw new Failure(&released); });
+    platform::PostToMainTask([] { throw std::runtime_error("no memory left"); });
+    platform::PostToMainTask([&] { lastRan = true; });
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(platform::RunMainTasks(), 3);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(lastRan);
+    EXPECT_TRUE(released);
+    EXPECT_NE(report.find("a main-thread task failed: the board broke"), std::string::npos) << report;
+    EXPECT_NE(report.find("no memory left"), std::string::npos) << report;
+
+    // A waiting caller whose work threw hears that it did not finish.
+    std::atomic<int> answer{-1};
+    std::thread caller([&] { answer = CallFromMainTask([] { throw new lang::Exception("lost"); }); });
+    testing::internal::CaptureStderr();
+    serveMainUntil([&] { return answer != -1; });
+    testing::internal::GetCapturedStderr();
+    caller.join();
+    EXPECT_EQ(answer, 0);
 }
 
 TEST(MainTaskTest, AClosedQueueReleasesWaitingCallers) {
@@ -137,13 +168,14 @@ TEST(PlatformTest, StrcmpiFoldsAsciiOnly) {
     EXPECT_EQ(strcmpi("ab", "a"), 1);
 }
 
-TEST(PlatformTest, MessageBoxWithoutDisplayGivesTheDefaultAnswer) {
+TEST(PlatformTest, MessageBoxWithoutDisplayConsentsToNothing) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "Cannot open data file.", "Error", MB_OK), IDOK);
-    EXPECT_EQ(MessageBox(nullptr, "Sure?", "Question", MB_YESNO), IDYES);
-    EXPECT_EQ(MessageBox(nullptr, lang::String("caf\xE9"), lang::String("T"), MB_OKCANCEL), IDOK);
+    EXPECT_EQ(MessageBox(nullptr, "Delete the profile?", "Question", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
+    EXPECT_EQ(MessageBox(nullptr, lang::String("caf\xE9"), lang::String("T"), MB_OKCANCEL), IDCANCEL);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Error: Cannot open data file."), std::string::npos);
+    EXPECT_NE(err.find("Error: Cannot open data file.\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Question: Delete the profile? [not shown: No]"), std::string::npos) << err;
     EXPECT_NE(err.find("caf\xC3\xA9"), std::string::npos);  // UTF-8 at the boundary
 }
 
@@ -163,9 +195,12 @@ TEST(PlatformTest, FileExists) {
 }
 
 TEST(PlatformTest, FontNameAndResourcesPath) {
-    EXPECT_STREQ(platform_independent::FontName(), "Helvetica");
+    const auto held = platform_independent::FontName();
+    EXPECT_EQ(std::string(held), "Helvetica");
+    platform_independent::SetFontName("Verdana, set while another thread holds the old name");
+    EXPECT_EQ(std::string(held), "Helvetica") << "the answer outlives a later change";
     platform_independent::SetFontName("Verdana");
-    EXPECT_STREQ(platform_independent::FontName(), "Verdana");
+    EXPECT_EQ(platform_independent::FontName(), "Verdana");
     platform_independent::SetFontName("Helvetica");
     const std::string path = platform_independent::GetResourcesPath();
     EXPECT_EQ(path.substr(path.size() - 5), "/data");

@@ -15,6 +15,7 @@
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/Composition.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MapArt.h"
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/soundkit/WavFile.h"
@@ -101,7 +102,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         {"iWorldMap", 800, 600, 1, 1},
     };
     const int areaSizes[10][2] = {{800, 600},  {800, 600},  {800, 600},  {800, 600},   {800, 600},
-                                  {1600, 600}, {800, 1200}, {800, 1200}, {1600, 1200}, {1600, 1800}};
+                                  {1600, 600}, {800, 1000}, {800, 1000}, {1200, 1000}, {1400, 1400}};
     for (int a = 0; a < 10; ++a)
         images.push_back({"iBackground" + std::to_string(a + 1), areaSizes[a][0], areaSizes[a][1], 1, 1});
     for (const char* piece : {"TL", "T", "TR", "R", "BR", "B", "BL", "L", "C"}) {
@@ -144,6 +145,123 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                                    {"ibtnTheQuest", 3 * 298, 52, 3, 1},
                                                    {"ibtnBlocksPowerups", 3 * 298, 52, 3, 1}})
         images.push_back(e);
+    // The quest screens: the parlor's pictures, the chooser's page,
+    // the dialogs' panels and messages, the trophy room, the quest end, the trophies and the buttons.
+    images.push_back({"iParlorBG", 800, 600, 1, 1});
+    images.push_back({"iParlorCover", 172, 222, 1, 1});
+    images.push_back({"iParlorLock", 56, 66, 1, 1});
+    for (const char* mode : {"Classic", "Relapse", "Strategy", "Puzzle", "Slider", "Continuous", "Countdown"})
+        images.push_back({std::string("iParlorTitle") + mode, 304, 34, 2, 1});
+    for (int hint = 1; hint <= 6; ++hint)
+        images.push_back({"iParlorHint" + std::to_string(hint), 196, 74, 1, 1});
+    images.push_back({"iPuzzleChooserBG", 800, 600, 1, 1});
+    images.push_back({"iPuzzleLock", 40, 48, 1, 1});
+    images.push_back({"iPuzzleSelected", 176, 242, 1, 1});
+    images.push_back({"iStartChallengePanel", 460, 320, 1, 1});
+    images.push_back({"iChallengeFailurePanel", 540, 330, 1, 1});
+    images.push_back({"challengefailuretxt", 460, 84, 1, 1});
+    images.push_back({"challengefailuretxt2", 460, 84, 1, 1});
+    images.push_back({"iTrophyRoomBG", 800, 600, 1, 1});
+    images.push_back({"iQuestCongrats", 560, 220, 1, 1});
+    for (int n = 1; n <= 25; ++n) images.push_back({"iTrophy" + std::to_string(n), 64, 80, 1, 1});
+    images.push_back({"iCastleTrophy", 200, 200, 1, 1});
+    images.push_back({"iQuestTrophy", 200, 200, 1, 1});
+    for (const char* button : {"ibtnParlorPlay", "ibtnTrophyClose", "ibtnCreditsDone"})
+        images.push_back({button, 0, 0, 3, 1});
+    // The casino's pictures, in the layouts its data file cuts them into.
+    const std::vector<Expected> casino = {
+        {"iCasinoBackground", 800, 600, 1, 1},
+        {"iCasinoSymbols", 480, 384, 5, 4},
+        {"iCasinoSlotSymbols", 120, 125 * 19, 1, 19},
+        {"iCasinoBlocks", 56, 56 * 26, 1, 26},
+        {"iCasinoMonteBlocks", 100, 900, 1, 9},
+        {"iCasinoCoin", 512, 64, 8, 1},
+        {"iCasinoCoinIcon", 28, 28, 1, 1},
+        {"iCasinoTimes", 14, 14, 1, 1},
+        {"iCasinoSlotBack", 440, 260, 1, 1},
+        {"iCasinoSlotOver", 440, 260, 1, 1},
+        {"iCasinoSimonTile", 37 * 5, 37, 5, 1},
+        {"iCasinoMemCover", 180, 90, 2, 1},
+        {"iCasinoPunchCover", 270, 90, 3, 1},
+        {"iCasinoWin", 296, 120, 1, 1},
+        {"iCasinoLose", 296, 120, 1, 1},
+        {"iCasinoClickToStart", 0, 40, 1, 1},
+        {"iCasinoMontePrompt", 0, 40, 1, 1},
+        {"iCasinoSimonPrompt", 0, 40, 1, 1},
+        {"iCasinoPlay", 0, 0, 1, 2},
+        {"iCasinoPlayAgain", 0, 0, 1, 2},
+        {"ibtnPunchStop", 0, 0, 3, 1},
+    };
+    images.insert(images.end(), casino.begin(), casino.end());
+    // The shop: the sizes its data files lay out.
+    for (const Expected& e : std::vector<Expected>{{"iShopBackdrop", 800, 600, 1, 1},
+                                                   {"iShopItems", 5 * 64, 4 * 64, 5, 4},
+                                                   {"iShopPreview", 5 * 96, 4 * 96, 5, 4},
+                                                   {"ibtnShopItem", 3 * 88, 108, 3, 1},
+                                                   {"iShopCoinSpin", 8 * 30, 30, 8, 1},
+                                                   {"iShopCoinSmall", 18, 18, 1, 1},
+                                                   {"iShopCoinX", 14, 14, 1, 1},
+                                                   {"iShopFree", 64, 22, 1, 1},
+                                                   {"iShopNew", 46, 20, 1, 1},
+                                                   {"iShopSoldOutFull", 80, 2 * 26, 1, 2},
+                                                   {"iShopPouchLevel", 40, 5 * 14, 1, 5},
+                                                   {"iShopTextBuy", 232, 28, 1, 1},
+                                                   {"iShopTextNotSold", 232, 28, 1, 1},
+                                                   {"iShopTextFull", 232, 28, 1, 1},
+                                                   {"iShopTextSoldOut", 232, 28, 1, 1},
+                                                   {"iShopBlackdrop", 800, 600, 1, 1},
+                                                   {"iShopAskPanel", 360, 200, 1, 1},
+                                                   {"iShopPoorPanel", 360, 200, 1, 1},
+                                                   {"fontShopCard", 0, 0, 1, 1},
+                                                   {"fontShopCardMetrics", 6, 224, 1, 1},
+                                                   {"fontShopTitle", 0, 0, 1, 1},
+                                                   {"fontShopTitleMetrics", 6, 224, 1, 1},
+                                                   {"fontShopBody", 0, 0, 1, 1},
+                                                   {"fontShopBodyMetrics", 6, 224, 1, 1},
+                                                   {"ibtnShopLeave", 0, 52, 3, 1},
+                                                   {"ibtnShopHints", 0, 52, 3, 1}})
+        images.push_back(e);
+    // The quest maps' sprites, in the frame grids the map code reads.
+    const int node = kNodeFrame;
+    for (const Expected& e : std::vector<Expected>{{"inodetype", node * 13, node, 13, 1},
+                                                   {"inodecompletemarker", node * 9, node, 9, 1},
+                                                   {"inodecompletestar", 0, 0, 8, 9},
+                                                   {"inodearrow", 0, 0, 8, 1},
+                                                   {"inodetitle", 0, 0, 14, 1},
+                                                   {"inodeshadow", 0, 0, 1, 1},
+                                                   {"inodeblockexplosion", node * 6, node * 9, 6, 9},
+                                                   {"inodeconfetti", 0, 0, 10, 1},
+                                                   {"inodekey", 0, 0, 24, 1},
+                                                   {"inextareanode", 0, 0, 1, 1},
+                                                   {"inextareaarrows", 0, 0, 12, 1},
+                                                   {"iflagarea", 0, 0, 8, 1},
+                                                   {"iflagworld", 0, 0, 8, 1},
+                                                   {"imapcoin", 0, 0, 8, 1},
+                                                   {"imapcoinx", 0, 0, 1, 1},
+                                                   {"inodeplay_top", 0, 0, 1, 2},
+                                                   {"inodeplay_bottom", 0, 0, 1, 2},
+                                                   {"inodereplay_top", 0, 0, 1, 2},
+                                                   {"inodereplay_bottom", 0, 0, 1, 2},
+                                                   {"inodeenter", 0, 0, 1, 2},
+                                                   {"isunshopitem", 0, 0, 24, 1},
+                                                   {"ilastlevelcover", 0, 0, 1, 1},
+                                                   {"isnowworldiceboulder", 0, 0, 1, 1},
+                                                   {"iCoalMineOverlay", 0, 0, 1, 1},
+                                                   {"iambientbubble", 0, 0, 1, 1},
+                                                   {"iambientcloudshadow1", 0, 0, 1, 1},
+                                                   {"iambientcloudshadow2", 0, 0, 1, 1},
+                                                   {"iambientcloud", 0, 0, 1, 1},
+                                                   {"iambientsnow1", 0, 0, 1, 1},
+                                                   {"iambientsnow2", 0, 0, 1, 1},
+                                                   {"iambientsnow3", 0, 0, 1, 1},
+                                                   {"iambientbombfuse", 0, 0, 8, 1},
+                                                   {"iambientcrystalbling", 0, 0, 12, 1},
+                                                   {"iworldareabutton", 0, 0, 1, 1},
+                                                   {"iworldmapstart", 0, 0, 1, 1},
+                                                   {"icastleflags", 0, 0, 6, 4}})
+        images.push_back(e);
+    for (const char* arrow : {"imapscrollleft", "imapscrollright", "imapscrollup", "imapscrolldown"})
+        images.push_back({arrow, 0, 0, 3, 1});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);
@@ -161,6 +279,8 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         EXPECT_EQ(r.width % e.columns, 0);
         EXPECT_EQ(r.height % e.rows, 0);
     }
+    // The puzzle chooser draws its page with the alpha channel off.
+    EXPECT_TRUE(artkit::readPng(out.path / "iPuzzleChooserBG.png").opaque());
     // The nine pieces of one frame meet: edges are as thick as the corners beside them.
     const artkit::Raster tl = artkit::readPng(out.path / "iBigPopTL3.png"),
                          top = artkit::readPng(out.path / "iBigPopT3.png");

@@ -4,10 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "corelib/lang/Class.h"
 #include "corelib/lang/ResourceFile.h"
 #include "engine/DataLoader.h"
+#include "engine/SpriteBase.h"
+#include "toolkit/Image.h"
 #include "tools/container/ContainerWriter.h"
 #include "tools/contentlint/Contract.h"
 #include "tools/contentlint/DataFile.h"
@@ -274,6 +280,49 @@ TEST(Contract, aClassGivenTwiceIsAProblem) {
     contract.addRecordNumbers("Sprite 3\n", "game/canvas/record-numbers.txt");
     EXPECT_EQ(joined(contract.problems()),
               "game/canvas/record-numbers.txt:1: Sprite is given already at engine/record-numbers.txt:1\n");
+}
+
+// Every class the engine registers (QW_DEFINE_CLASS in engine/*.cpp) is linked into the lint and has a
+// record-numbers line, and every count that line allows is one its init accepts.
+TEST(Contract, everyEngineClassIsLinkedWithARecordLineItsInitAccepts) {
+    linkDataFileClasses();
+    const fs::path engine = fs::path(QUENWICK_SOURCE_DIR) / "engine";
+    std::vector<std::string> registered;
+    const std::string definition = "QW_DEFINE_CLASS(";
+    for (const fs::directory_entry& entry : fs::directory_iterator(engine)) {
+        if (entry.path().extension() != ".cpp") continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (size_t at = text.find(definition); at != std::string::npos; at = text.find(definition, at)) {
+            at += definition.size();
+            registered.push_back(text.substr(at, text.find(')', at) - at));
+        }
+    }
+    ASSERT_FALSE(registered.empty());
+    const Contract contract = Contract::fromSourceTree(engine);
+    EXPECT_EQ(joined(contract.problems()), "");
+    // Enough pictures for every class that takes some: a bordered dialog takes nine.
+    std::vector<lang::Ref<window::Image>> pictures;
+    window::ImageArray images(9);
+    for (int i = 0; i < images.length; ++i) {
+        pictures.push_back(lang::Ref<window::Image>::adopt(new window::Image(8, 8, 1)));
+        images.set(i, pictures.back().get());
+    }
+    for (const std::string& name : registered) {
+        lang::Class* type = lang::Class::forName(name.c_str());
+        const auto line = contract.recordNumbers().find(name);
+        EXPECT_NE(type, nullptr) << name << " is not linked into the lint";
+        EXPECT_NE(line, contract.recordNumbers().end()) << name << " has no record-numbers line";
+        if (!type || line == contract.recordNumbers().end()) continue;
+        for (int count = 0; count <= 12; ++count) {
+            if (!line->second.allows(count)) continue;
+            lang::IntArray ints(count);
+            for (int i = 0; i < count; ++i) ints[i] = 1;
+            const lang::Ref<lang::Object> made = lang::Ref<lang::Object>::adopt(type->newInstance());
+            auto* s = dynamic_cast<sprite::SpriteBase*>(made.get());
+            EXPECT_TRUE(s && s->init(images, ints)) << name << " refuses a record of " << count << " numbers";
+        }
+    }
 }
 
 // The lint reads a data file as the engine's loader does: the same sound table, numbers and records.
