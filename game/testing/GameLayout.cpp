@@ -5,6 +5,7 @@
 #include "corelib/lang/Lock.h"
 #include "engine/AnimateSprite.h"
 #include "engine/DialogSprite.h"
+#include "game/quest/MapFiles.h"
 #include "game/testing/CanvasHarness.h"
 #include "toolkit/Image.h"
 
@@ -101,4 +102,18 @@ std::vector<uint32_t> GameLayout::frameOf(const std::string& name, int frame, in
 int GameLayout::dataNumber(int index, int fallback) {
     const lang::IntArray& numbers = harness_->canvas().numbers;
     return index >= 0 && index < numbers.length ? numbers[index] : fallback;
+}
+
+std::vector<GameLayout::MapNode> GameLayout::mapNodes(const std::string& mapName) {
+    const lang::String name(mapName.c_str());
+    std::vector<lang::Ref<Challenge>> records;
+    MapHeader header;
+    std::string error;
+    std::vector<MapNode> nodes;
+    if (!MapFiles::readMapData(MapFiles::dataItem(name), MapFiles::mostNodes(name), records, header, error))
+        return nodes;
+    for (const lang::Ref<Challenge>& c : records)
+        nodes.push_back({c->fields[Challenge::NODE_NUMBER], c->fields[Challenge::CENTRE_X],
+                         c->fields[Challenge::CENTRE_Y], c->fields[Challenge::TYPE], c->title.c_str()});
+    return nodes;
 }

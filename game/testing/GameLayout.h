@@ -49,6 +49,17 @@ public:
     // A number of the data file's <data> section, or fallback.
     int dataNumber(int index, int fallback);
 
+    // A node of a quest map as its map data file gives it: centre in map pixels (the map picture's),
+    // node type (0 classic ... 8 shop, 9 casino, 10 start, 11 exit) and title.
+    struct MapNode {
+        int number = 0;
+        int x = 0, y = 0;
+        int type = 0;
+        std::string title;
+    };
+    // The nodes of the map "WorldMap" or "1" to "10"; empty when its data cannot be read.
+    std::vector<MapNode> mapNodes(const std::string& mapName);
+
     CanvasHarness& harness() { return *harness_; }
 
 private:
