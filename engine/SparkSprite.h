@@ -4,6 +4,8 @@
 // every frame; sparks already flying go on either way. The sparks live in a fixed ring of 128 slots, so
 // a new spark may take the place of a live one.
 
+#include <atomic>
+
 #include "engine/Sprite.h"
 #include "toolkit/Color.h"
 
@@ -59,8 +61,9 @@ public:
     int getEmitterX() const { return emitterX_; }
     int getEmitterY() const { return emitterY_; }
 
-    // Its owner switches the spray on and off.
-    bool emitting = false;
+    // Its owner switches the spray on and off, from the input thread as the pointer moves; the render
+    // thread's step reads it.
+    std::atomic<bool> emitting{false};
 
     bool typeof(const char* name) const override {
         return nameIs(name, "SparkSprite") || Sprite::typeof(name);
