@@ -1,33 +1,26 @@
 #include "game/testing/BoardReader.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <limits>
 
+#include "game/board/BoardCodes.h"
+#include "game/canvas/BlockSprite.h"
 #include "game/testing/GameLayout.h"
 
 namespace {
 
-// The block picture's frames: codes 0 to 28; frame code + 29 is the same block highlighted.
-constexpr int kLastCode = 28;
-constexpr int kHighlighted = 29;
+// The board shows block codes 0 to 28 (28: the last line's blocks).
+constexpr int kLastCode = BLOCK_LAST_LINE;
+// The scramble block's frames run from its code to this.
+constexpr int kScrambleLastFrame = BLOCK_SCRAMBLE + 3;
 
-// p over q with p's straight alpha.
-uint32_t over(uint32_t p, uint32_t q) {
-    const unsigned a = p >> 24;
-    uint32_t out = 0xFF000000u;
-    for (int shift : {0, 8, 16}) {
-        const unsigned top = (p >> shift) & 0xFF, bottom = (q >> shift) & 0xFF;
-        out |= ((top * a + bottom * (255 - a) + 127) / 255) << shift;
-    }
-    return out;
-}
-
-long distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+// Mean difference per channel.
+double distance(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     long sum = 0;
     for (size_t i = 0; i < a.size(); ++i)
         for (int shift : {0, 8, 16})
             sum += std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
-    return sum;
+    return double(sum) / (3.0 * double(a.size()));
 }
 
 }  // namespace
@@ -45,32 +38,44 @@ BoardReader::BoardReader(GameLayout& layout) {
     const util::RectangleNM frame = layout.where("fancy");
     area_ = util::RectangleNM(frame.x + layout.dataNumber(1, 0), frame.y + layout.dataNumber(2, 0),
                               columns_ * block_, rows_ * block_);
-    const std::vector<uint32_t> back = layout.look("fancy/boardback");
-    const util::RectangleNM backArea = layout.where("fancy/boardback");
-    for (int column = 0; column < columns_; ++column) {
-        for (int row = 0; row < rows_; ++row) {
-            std::vector<uint32_t> patch(kPatch * kPatch, 0xFF000000u);
-            if (back.size() == size_t(backArea.width) * backArea.height)
-                patch = patchOf(back, backArea.width, column, row);
-            for (uint32_t& p : patch) p = over(p, 0xFF000000u);
-            backing_.push_back(std::move(patch));
-        }
-    }
     for (int code = 0; code <= kLastCode; ++code) {
-        for (int frameCode : {code, code + kHighlighted}) {
-            const std::vector<uint32_t> frame = layout.frameOf("iblocks", frameCode, block_, block_);
-            if (frame.empty()) continue;
-            // The frame's own middle, as patchOf cuts a cell out of a picture of one cell.
-            std::vector<uint32_t> patch;
+        std::vector<int> frames{code};
+        if (code <= BlockSprite::kLastTwinned) frames.push_back(code + BlockSprite::kHighlightOffset);
+        for (int frameCode : frames) {
+            const std::vector<uint32_t> picture = layout.frameOf("iblocks", frameCode, block_, block_);
+            if (picture.empty()) continue;
+            // Only a middle the backing cannot show through is a look: the codes without a block
+            // have none.
+            bool opaque = true;
             const int from = (block_ - kPatch) / 2;
             for (int y = from; y < from + kPatch; ++y)
-                for (int x = from; x < from + kPatch; ++x) patch.push_back(frame[size_t(y) * block_ + x]);
-            // A frame with nothing in its middle is no block (the codes the game never shows).
-            bool any = false;
-            for (uint32_t p : patch) any = any || (p >> 24) != 0;
-            if (any) blocks_.push_back({code, std::move(patch)});
+                for (int x = from; x < from + kPatch; ++x)
+                    opaque = opaque && (picture[size_t(y) * block_ + x] >> 24) == 0xFF;
+            if (!opaque) continue;
+            looks_.push_back({codeShown(code), patchOf(picture, block_, 0, rows_ - 1)});
+            // A block without a highlighted twin is lit by the colour balance, as the blitter does it.
+            if (code > BlockSprite::kLastTwinned) {
+                std::vector<uint32_t> lit = looks_.back().pixels;
+                for (uint32_t& p : lit) {
+                    uint32_t out = 0xFF000000u;
+                    for (int shift : {0, 8, 16})
+                        out |=
+                            std::min<uint32_t>(255, (((p >> shift) & 0xFF) * BlockSprite::kLitBalance) >> 7)
+                            << shift;
+                    p = out;
+                }
+                looks_.push_back({codeShown(code), std::move(lit)});
+            }
         }
     }
+}
+
+int BoardReader::codeShown(int code) {
+    // The scramble block cycles through its four frames by itself; the bonus fill's pearls shimmer in
+    // four phases into the last line's pearl.
+    if (code > BLOCK_SCRAMBLE && code <= kScrambleLastFrame) return BLOCK_SCRAMBLE;
+    if (code >= BLOCK_BONUS && code <= BLOCK_LAST_LINE) return BLOCK_LAST_LINE;
+    return code;
 }
 
 int BoardReader::cellX(int column) const {
@@ -88,7 +93,8 @@ std::vector<uint32_t> BoardReader::patchOf(const std::vector<uint32_t>& picture,
     std::vector<uint32_t> patch;
     patch.reserve(kPatch * kPatch);
     for (int y = top; y < top + kPatch; ++y)
-        for (int x = left; x < left + kPatch; ++x) patch.push_back(picture[size_t(y) * width + x]);
+        for (int x = left; x < left + kPatch; ++x)
+            patch.push_back(picture[size_t(y) * width + x] | 0xFF000000u);
     return patch;
 }
 
@@ -98,15 +104,12 @@ BoardReader::Board BoardReader::read(const std::vector<uint32_t>& picture) const
     board.columns = columns_;
     board.rows = rows_;
     board.cells.assign(size_t(columns_) * rows_, kEmpty);
-    std::vector<uint32_t> expected(kPatch * kPatch);
     for (int column = 0; column < columns_; ++column) {
         for (int row = 0; row < rows_; ++row) {
             const std::vector<uint32_t> shown = patchOf(picture, area_.width, column, row);
-            const std::vector<uint32_t>& backing = backing_[size_t(column) * rows_ + row];
-            long best = distance(shown, backing);
-            for (const Look& look : blocks_) {
-                for (size_t i = 0; i < expected.size(); ++i) expected[i] = over(look.pixels[i], backing[i]);
-                const long d = distance(shown, expected);
+            double best = kBlockMatch;
+            for (const Look& look : looks_) {
+                const double d = distance(shown, look.pixels);
                 if (d < best) {
                     best = d;
                     board.at(column, row) = look.code;

@@ -1,6 +1,7 @@
 #pragma once
 // The board as a player sees it: the block in every cell, read from a picture of the game's window by
-// comparing the middle of each cell with the game's own block pictures drawn over the board's backing.
+// comparing the middle of each cell with the middles of the game's own block pictures, which are
+// opaque; a cell that looks like none of them is empty, whatever shows through the board's backing.
 // The board's place, block size, rows and columns are the data file's.
 //
 //     BoardReader reader(layout);
@@ -41,17 +42,22 @@ public:
     int cellY(int row) const;
 
     // The board in a picture of area() (0xFFRRGGBB row by row); an empty board when the picture is
-    // not of that size. A cell takes the nearest look: the backing (empty) or a block of code 0 to 28
-    // (the highlighted looks count as their blocks).
+    // not of that size. A cell takes the code of the nearest block look (0 to 28; a highlighted twin
+    // counts as its block) when it is near enough, else it is empty. Looks that differ only in their
+    // animation read as one code (codeShown).
     Board read(const std::vector<uint32_t>& picture) const;
+    // The code a cell of that code reads as: the scramble block's frames as the scramble block, the
+    // bonus fill's pearls (24) as the last line's (28), which they become.
+    static int codeShown(int code);
 
 private:
     // The middle square of a cell, as the patch compares it.
     static constexpr int kPatch = 12;
+    // The mean difference per channel below which a cell shows a block.
+    static constexpr double kBlockMatch = 32;
 
     struct Look {
         int code;
-        // The middle of the block's picture, with its alpha.
         std::vector<uint32_t> pixels;
     };
 
@@ -59,7 +65,5 @@ private:
 
     util::RectangleNM area_;
     int block_ = 0, columns_ = 0, rows_ = 0;
-    // The backing's middle of each cell, opaque; the blocks' looks, drawn over it when compared.
-    std::vector<std::vector<uint32_t>> backing_;
-    std::vector<Look> blocks_;
+    std::vector<Look> looks_;
 };

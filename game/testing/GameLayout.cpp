@@ -99,6 +99,19 @@ std::vector<uint32_t> GameLayout::frameOf(const std::string& name, int frame, in
     return cell(*image, frame % columns * width, frame / columns * height, width, height);
 }
 
+std::vector<uint32_t> GameLayout::picture(const std::string& name, int& width, int& height) {
+    lang::Ref<window::Image> image =
+        lang::Ref<window::Image>::adopt(new window::Image(lang::String(("+" + name).c_str())));
+    width = height = 0;
+    if (!image->valid()) return {};
+    std::vector<uint32_t> pixels = cell(*image, 0, 0, image->getWidth(), image->getHeight());
+    if (!pixels.empty()) {
+        width = image->getWidth();
+        height = image->getHeight();
+    }
+    return pixels;
+}
+
 int GameLayout::dataNumber(int index, int fallback) {
     const lang::IntArray& numbers = harness_->canvas().numbers;
     return index >= 0 && index < numbers.length ? numbers[index] : fallback;

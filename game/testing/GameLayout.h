@@ -43,9 +43,11 @@ public:
     // Frame f of the sprite's picture (0xAARRGGBB, its area's size, row by row): for a button 0 is
     // up, 1 the pointer over it, 2 disabled. Empty when there is no such sprite, picture or frame.
     std::vector<uint32_t> look(const std::string& path, int frame = 0);
-    // Frame f of a picture the data file declares, cut as a strip of equal frames of width x height
-    // taken row by row; empty when there is none.
+    // Frame f of a picture of the container ("iblocks" is the item "+iblocks"), cut as a grid of equal
+    // frames of width x height counted row by row; empty when there is none.
     std::vector<uint32_t> frameOf(const std::string& image, int frame, int width, int height);
+    // A whole picture of the container and its size; empty when there is none.
+    std::vector<uint32_t> picture(const std::string& image, int& width, int& height);
     // A number of the data file's <data> section, or fallback.
     int dataNumber(int index, int fallback);
 
