@@ -28,13 +28,24 @@ bool GameSession::shows(const std::string& path, double tolerance) {
     return false;
 }
 
+bool GameSession::waitWhileAlive(const std::function<bool()>& done, long ms) {
+    bool held = false;
+    x_.waitUntil(
+        [&] {
+            held = done();
+            return held || !x_.alive();
+        },
+        ms * timeScale);
+    return held;
+}
+
 bool GameSession::waitFor(const std::string& path, long ms) {
-    return x_.waitUntil([&] { return shows(path); }, ms * timeScale);
+    return waitWhileAlive([&] { return shows(path); }, ms);
 }
 
 int GameSession::waitForAny(std::initializer_list<std::string> paths, long ms) {
     int found = -1;
-    x_.waitUntil(
+    waitWhileAlive(
         [&] {
             int i = 0;
             for (const std::string& path : paths) {
@@ -46,17 +57,17 @@ int GameSession::waitForAny(std::initializer_list<std::string> paths, long ms) {
             }
             return false;
         },
-        ms * timeScale);
+        ms);
     return found;
 }
 
 bool GameSession::waitGone(const std::string& path, long ms) {
-    return x_.waitUntil([&] { return !shows(path); }, ms * timeScale);
+    return waitWhileAlive([&] { return !shows(path); }, ms);
 }
 
 bool GameSession::waitStill(const util::RectangleNM& area, long ms) {
     std::vector<uint32_t> last = x_.grab(area);
-    return x_.waitUntil(
+    return waitWhileAlive(
         [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             std::vector<uint32_t> now = x_.grab(area);
@@ -64,7 +75,7 @@ bool GameSession::waitStill(const util::RectangleNM& area, long ms) {
             last = std::move(now);
             return still;
         },
-        ms * timeScale);
+        ms);
 }
 
 bool GameSession::press(const std::string& path) {

@@ -9,9 +9,10 @@
 //     player.press("startmenudlg/greenstart");
 //
 // Waits are given in milliseconds of an ordinary build; builds with sanitizers, which run the game
-// several times slower, wait longer (timeScale).
+// several times slower, wait longer (timeScale). Every wait gives up at once when the game has ended.
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -55,6 +56,9 @@ public:
     void restPointer();
 
 private:
+    // Polls done until it holds (true), the game ends or ms (scaled) pass (false).
+    bool waitWhileAlive(const std::function<bool()>& done, long ms);
+
     GameUnderXvfb& x_;
     GameLayout& layout_;
 };

@@ -347,6 +347,14 @@ int GameUnderXvfb::waitForExit(long ms) {
     return -1;
 }
 
+bool GameUnderXvfb::alive() const {
+    if (game_ <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT leaves the end to be collected by waitForExit or kill.
+    return waitid(P_PID, static_cast<id_t>(game_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 void GameUnderXvfb::kill() {
     if (game_ <= 0) return;
     ::kill(game_, SIGKILL);

@@ -43,6 +43,8 @@ public:
     bool launch();
     pid_t pid() const { return game_; }
     bool running() const { return game_ > 0; }
+    // Whether the game still runs: false once it has ended, also before its end was collected.
+    bool alive() const;
     // Another program to start in place of the game, with its arguments: a build of the game for
     // measurements.
     void setProgram(std::string program, std::vector<std::string> arguments = {});
