@@ -13,9 +13,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 // Last: Xlib's macros (None, Status, Bool) would clash with names above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -73,6 +75,12 @@ void settle(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool processRuns(pid_t child) {
+    siginfo_t info{};
+    return child > 0 && waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == 0;
+}
+
 // Ends a child: TERM, then KILL after a few seconds.
 void end(pid_t& child) {
     if (child <= 0) return;
@@ -118,12 +126,36 @@ GameUnderXvfb::GameUnderXvfb() {
     displayName_.insert(displayName_.begin(), ':');
     XSetErrorHandler(ignoreXError);
     display_ = XOpenDisplay(displayName_.c_str());
+    if (display_) startWindowManager(env);
     std::string pattern = (std::filesystem::temp_directory_path() / "tumbelo4-settings-XXXXXX").string();
     if (mkdtemp(pattern.data())) settings_ = pattern;
 }
 
+void GameUnderXvfb::startWindowManager(std::vector<std::string> env) {
+    env.push_back("DISPLAY=" + displayName_);
+    // Its own messages name only the server's core font, which Xvfb always has.
+    windowManager_ = spawn({"evilwm", "-fn", "fixed"}, env, false);
+    ::Display* d = xdisplay(display_);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    waitUntil(
+        [&] {
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool there =
+                XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                   &format, &count, &after, &data) == Success &&
+                count > 0;
+            if (data) XFree(data);
+            return there || !processRuns(windowManager_);
+        },
+        5000);
+}
+
 GameUnderXvfb::~GameUnderXvfb() {
     end(game_);
+    end(windowManager_);
     if (display_) XCloseDisplay(xdisplay(display_));
     end(server_);
     if (!settings_.empty()) {
@@ -160,18 +192,34 @@ bool GameUnderXvfb::launch() {
 
 bool GameUnderXvfb::findWindow() {
     if (window_) return true;
-    if (!display_) return false;
+    if (!display_ || game_ <= 0) return false;
     ::Display* d = xdisplay(display_);
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return false;
-    for (unsigned i = 0; i < count && !window_; ++i) {
-        XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width == kWidth &&
-            a.height == kHeight)
-            window_ = children[i];
-    }
-    if (children) XFree(children);
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    // The game's top-level window, inside the frame the window manager gave it: the shown window
+    // that carries the game's process id.
+    std::function<::Window(::Window)> search = [&](::Window w) -> ::Window {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success &&
+            data) {
+            const bool ours =
+                count == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == game_;
+            XFree(data);
+            XWindowAttributes a;
+            if (ours && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+        }
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned n = 0;
+        ::Window found = 0;
+        if (XQueryTree(d, w, &root, &parent, &children, &n))
+            for (unsigned i = 0; i < n && !found; ++i) found = search(children[i]);
+        if (children) XFree(children);
+        return found;
+    };
+    window_ = search(DefaultRootWindow(d));
     return window_ != 0;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 // The real game program (build/game/app/tumbelo4) on an X server of its own, for whole-process tests
 // and benchmarks. The server is Xvfb on the first free display, which it reports through a pipe
-// (-displayfd); it is started by the constructor and stopped by the destructor, and dies with the
-// test even when the test crashes. The game runs with a private settings folder, no sound device and
-// SDL's software renderer presenting without OpenGL, so that the server holds exactly what the game
-// drew and no GL driver's libraries count in the game's memory; the test reads the window's pixels
-// back, moves the pointer, clicks and types through the XTEST extension as a player would, and waits
-// for the program to end or ends it. The settings folder lives as long as the object, so a second
-// launch finds what the first one stored.
+// (-displayfd), with a small window manager (evilwm), which full screen needs; both are started by
+// the constructor and stopped by the destructor, and die with the test even when the test crashes. The game
+// runs with a private settings folder, no sound device and SDL's software renderer presenting without OpenGL,
+// so that the server holds exactly what the game drew and no GL driver's libraries count in the game's
+// memory; the test reads the window's pixels back, moves the pointer, clicks and types through the XTEST
+// extension as a player would, and waits for the program to end or ends it. The settings folder lives as long
+// as the object, so a second launch finds what the first one stored.
 //
 //     GameUnderXvfb x;
 //     ASSERT_TRUE(x.serverUp() && x.launch());
@@ -52,7 +52,7 @@ public:
     // stdout is dropped and stderr is the test's).
     void setLogFile(std::string path) { logFile_ = std::move(path); }
 
-    // The game's 800 x 600 window, once it is shown.
+    // The game's window, once it is shown.
     bool findWindow();
     // The window's pixels of the area, 0xFFRRGGBB row by row; empty without a window.
     std::vector<uint32_t> grab(const util::RectangleNM& area);
@@ -94,6 +94,9 @@ public:
     const std::string& settingsFolder() const { return settings_; }
 
 private:
+    // A small window manager on the server, as every desktop has one: full screen is the window
+    // manager's to grant.
+    void startWindowManager(std::vector<std::string> env);
     // The window's top-left corner on the screen.
     bool windowOrigin(int& x, int& y);
     void focus();
@@ -104,6 +107,7 @@ private:
     std::string logFile_;
     std::string displayName_;
     pid_t server_ = -1;
+    pid_t windowManager_ = -1;
     pid_t game_ = -1;
     void* display_ = nullptr;  // the Xlib Display
     unsigned long window_ = 0;
