@@ -21,10 +21,10 @@ void Tumbelo4Canvas::switchState(int state) {
         challengeNumber = -1;
         areaName = "";
         // The first entry, from setData, shows the start menu as the data made it.
-        if (gameState != 0 && startMenu) startMenu->fadeIn();
+        if (board.gameState != 0 && startMenu) startMenu->fadeIn();
         hide("worldmapdlg");
         if (gameParlor) gameParlor->show(false);
         hide("buttonminimenu");
     }
-    gameState = state;
+    board.gameState = state;
 }
