@@ -55,6 +55,11 @@ int clampToInt(int64_t v) {
     return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX));
 }
 
+// A label's text item and the blank before its value.
+lang::String labelText(const char* key) {
+    return lang::String::getResourceString(lang::String(key)) + " ";
+}
+
 bool honoursPause(int state) {
     switch (state) {
         case STATE_PLAYING:
@@ -321,8 +326,8 @@ void Tumbelo4Canvas::levelEndDelayStep() {
         setNotify(kPuzzleStatsSeconds, lang::String("STATSDONE"), NOTIFY_IN_SECONDS, nullptr, nullptr);
         if (auto* text = bound<sprite::NewFontSprite>("consoletext")) {
             text->setAlignment(1);
-            const lang::String shown = lang::String::getResourceString(lang::String("STR_PUZZLESCORE")) +
-                                       lang::String::formatNumber(GetPuzzleHighscore());
+            const lang::String shown =
+                labelText("STR_PUZZLESCORE") + lang::String::formatNumber(GetPuzzleHighscore());
             text->setText(shown.c_str());
             text->show(true);
         }
@@ -356,7 +361,7 @@ void Tumbelo4Canvas::showCountdownStatistics() {
     const int quickBonus = clampToInt(int64_t(s.quickPresses) * 1000);
     board.score = clampToInt(int64_t(board.score) + accuracyBonus + quickBonus);
 
-    const auto text = [](const char* key) { return lang::String::getResourceString(lang::String(key)); };
+    const auto text = [](const char* key) { return labelText(key); };
     lang::String stats = text("STR_ACCURACY") + clampToInt(hits) + "/" + s.presses + ", " +
                          clampToInt(accuracy) + "%\n" + text("STR_ACCURACYBONUS") +
                          lang::String::formatNumber(accuracyBonus) + "\n" + text("STR_QUICKCLICKS") +

@@ -44,6 +44,9 @@ bool emptyInMode(const TraySlot& slot, int mode) {
 }
 
 constexpr int kStackY = 457;
+// A slot's count stands this far right of and below the slot's corner.
+constexpr int kCountDx = 12;
+constexpr int kCountDy = 23;
 constexpr int kTrayBottomY = 497;
 
 }  // namespace
@@ -76,21 +79,23 @@ void Tumbelo4Canvas::showTrayCount(int slot, int count) {
 
 void Tumbelo4Canvas::PopulatePowerupTray() {
     if (!tray.get(0) && boardMirror.blockTemplate) {
-        const int x = boardMirror.right + 14;
         lang::Ref<sprite::AnimateSprite> slotTemplate = lang::Ref<sprite::AnimateSprite>::adopt(
             new sprite::AnimateSprite(boardMirror.blockTemplate->getImage(), 1, BlockSprite::kFrames));
         sprite::SpriteBase* firstCount = getSpriteBase("poweruptraynum1");
         for (int i = 0; i < kTraySlots; ++i) {
             lang::Ref<sprite::Sprite> slot = lang::Ref<sprite::Sprite>::adopt(slotTemplate->copy());
-            const int y = kTrayBottomY - (boardMirror.blockSize + 4) * i;
-            slot->setPosition(x, y);
-            slot->show(false);
-            addSprite(nullptr, slot.get(), firstCount ? getSpriteZ(firstCount) - 1 : -1);
-            tray.set(i, slot.get());
-            if (sprite::NumberSprite* count = trayCount(i)) {
-                count->setPosition(x + 12, y + 23);
+            // Each slot stands where its count's place in the holder puts it: the count at the
+            // slot's lower right (12, 23).
+            sprite::NumberSprite* count = trayCount(i);
+            if (count) {
+                slot->setPosition(count->getX() - kCountDx, count->getY() - kCountDy);
                 count->show(false);
+            } else {
+                slot->setPosition(boardMirror.right + 14, kTrayBottomY - (boardMirror.blockSize + 4) * i);
             }
+            slot->show(false);
+            addSprite(nullptr, slot.get(), firstCount ? getSpriteZ(firstCount) : -1);
+            tray.set(i, slot.get());
         }
     }
     for (int i = 0; i < kTraySlots; ++i) {
