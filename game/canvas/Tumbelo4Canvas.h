@@ -580,6 +580,7 @@ private:
     void bindMusicAndVolumes();
     void bindEffects();
     void bindCoins();
+    void bindMapTemplates();
     void bindOutlines();
 
     std::string startupProblem_;
