@@ -138,6 +138,12 @@ public:
     void ShowNextPuzzleHint();
     // Occupied cells other than unbreakable blocks.
     int countBlocksLeft() const;
+    // Reads the parlor puzzles ("+gameparlorpuzzlelevels") once: their cells, names and count (0 when
+    // the file is missing or damaged), and the option "NumLevels".
+    void loadGameParlorPuzzleLevelData();
+    // Reads the quest puzzle of the current area and challenge number: its cells, and its par and hint
+    // steps when it has a solution. The loaded flag stays clear for a missing or short item.
+    void loadQuestPuzzleLevelData();
     // The block code of a cell of the current puzzle: the quest puzzle's in a quest puzzle game, else
     // parlor puzzle `puzzle` (from 1); -1 for a cell or puzzle that is not there.
     int LoadPuzzleColor(int row, int column, int puzzle);
@@ -427,9 +433,13 @@ public:
 
     // ---- Puzzles
 
+    // The parlor puzzles: their count (0: not loaded), their cells as the puzzle chooser takes them
+    // (entry 0 the count, then per puzzle its number and 192 stored codes) and their names
+    // (lang::String; the list exists once they were read).
     int parlorPuzzleCount = 0;
     lang::IntArray parlorPuzzleCells;
     util::Vector* parlorPuzzleList = nullptr;  // owned
+    // The current quest puzzle's stored codes, row x 12 + column; its par (0: none) and solution.
     lang::IntArray questPuzzleCells;
     // One click of a puzzle's stored solution (row 0 at the bottom).
     struct PuzzleClick {

@@ -46,6 +46,12 @@ void Tumbelo4Canvas::startGame(int level, int difficulty, int startScore) {
     board.HideSliderBlocks();
     puzzleUndoValues.removeAllElements();
     puzzleUndoGrids.removeAllElements();
+    // Only quest puzzles have a par and a solution to hint.
+    if (!board.questFlag) {
+        puzzlePar = 0;
+        hintSteps.clear();
+        if (board.gameMode == MODE_PUZZLE) loadGameParlorPuzzleLevelData();
+    }
 
     board.level = level - 1;
     firstLevel = 1;

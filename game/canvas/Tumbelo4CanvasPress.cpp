@@ -11,6 +11,7 @@
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
+#include "game/quest/Map.h"
 #include "toolkit/Event.h"
 
 namespace {
@@ -53,6 +54,7 @@ bool Tumbelo4Canvas::OnMouseDown(window::Event* e, lang::Object*& hit, lang::Str
         auto* menuButton = bound<sprite::Sprite>("buttonminimenu");
         if (!miniMenu->hittestImage(x, y) && !(menuButton && menuButton->hittestImage(x, y))) {
             miniMenu->show(false);
+            if (areaMap) areaMap->ShowBlackDrop(false);
             return taken;
         }
     }

@@ -11,6 +11,8 @@
 #include "engine/ButtonSprite.h"
 #include "engine/NewFontSprite.h"
 #include "engine/User.h"
+#include "game/board/ParlorPuzzles.h"
+#include "game/board/QuestPuzzle.h"
 #include "game/canvas/BlockSprite.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
@@ -150,17 +152,47 @@ void Tumbelo4Canvas::ShowNextPuzzleHint() {
 
 // ---- The puzzle's cells and the undo snapshots
 
+// ---- The puzzle data
+
+void Tumbelo4Canvas::loadGameParlorPuzzleLevelData() {
+    if (parlorPuzzleList) return;
+    const ParlorPuzzles puzzles = ParlorPuzzles::load();
+    parlorPuzzleList = new util::Vector(10);
+    // A damaged or missing file loads no puzzle: the count stays 0, "not loaded".
+    parlorPuzzleCount = puzzles.count();
+    puzzles.levelData(parlorPuzzleCells);
+    for (const ParlorPuzzles::Puzzle& p : puzzles.puzzles) {
+        lang::Ref<lang::String> name = lang::Ref<lang::String>::adopt(new lang::String(p.name));
+        parlorPuzzleList->addElement(name.get());
+    }
+    if (sprite::User* store = getUser()) store->setIntOption(lang::String("NumLevels"), parlorPuzzleCount);
+}
+
+void Tumbelo4Canvas::loadQuestPuzzleLevelData() {
+    questPuzzleLoaded = false;
+    hintSteps.clear();
+    puzzlePar = 0;
+    questPuzzleCells.setSize(0);
+    const QuestPuzzle puzzle = QuestPuzzle::load(getMapNumber(), challengeNumber);
+    // A missing item, or one short of a whole board, leaves the flag clear: a generated board then.
+    if (!puzzle.loaded) return;
+    questPuzzleCells.setSize(PuzzleReader::kCells);
+    for (int i = 0; i < PuzzleReader::kCells; ++i) questPuzzleCells[i] = puzzle.cells[size_t(i)];
+    // Without a stored solution there are no hints and no par to beat.
+    if (!puzzle.solution.empty()) {
+        puzzlePar = puzzle.par;
+        for (const QuestPuzzle::Click& click : puzzle.solution)
+            hintSteps.push_back({click.row, click.column});
+    }
+    questPuzzleLoaded = true;
+}
+
 int Tumbelo4Canvas::LoadPuzzleColor(int row, int column, int puzzle) {
     if (row < 0 || row >= Board::kRows || column < 0 || column >= Board::kColumns) return BLOCK_EMPTY;
-    int code = BLOCK_EMPTY;
-    if (board.questFlag && board.gameMode == MODE_PUZZLE) {
-        const int i = row * Board::kColumns + column;
-        if (i < questPuzzleCells.length) code = questPuzzleCells[i];
-    } else {
-        const int64_t i = 193 * int64_t(puzzle) - 191 + row * Board::kColumns + column;
-        if (puzzle >= 1 && puzzle <= parlorPuzzleCount && i < parlorPuzzleCells.length)
-            code = parlorPuzzleCells[static_cast<int>(i)];
-    }
+    if (!board.questFlag || board.gameMode != MODE_PUZZLE)
+        return ParlorPuzzles::blockCodeIn(parlorPuzzleCells, puzzle, row, column);
+    const int i = row * Board::kColumns + column;
+    int code = i < questPuzzleCells.length ? questPuzzleCells[i] : BLOCK_EMPTY;
     Board::ConvertPuzzleColorValue(code);
     return code;
 }
@@ -251,6 +283,7 @@ void Tumbelo4Canvas::ResetPuzzleGrid() {
 }
 
 int Tumbelo4Canvas::GetPuzzleHighscore() {
+    loadGameParlorPuzzleLevelData();
     sprite::User* store = getUser();
     if (!store || !parlorPuzzleList) return 0;
     int64_t sum = 0;

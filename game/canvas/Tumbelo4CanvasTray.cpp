@@ -44,8 +44,8 @@ bool emptyInMode(const TraySlot& slot, int mode) {
 }
 
 constexpr int kStackY = 457;
-// A slot's count stands this far right of and below the slot's corner.
-constexpr int kCountDx = 12;
+// A slot's count (drawn leftwards from its x) stands this far right of and below the slot's corner.
+constexpr int kCountDx = 30;
 constexpr int kCountDy = 23;
 constexpr int kTrayBottomY = 497;
 
@@ -70,7 +70,7 @@ void Tumbelo4Canvas::showTrayCount(int slot, int count) {
     sprite::NumberSprite* number = trayCount(slot);
     if (!number) return;
     if (count >= 2) {
-        number->setFrame(count - 1);
+        number->setNumber(count);
         number->show(true);
     } else {
         number->show(false);
@@ -85,7 +85,7 @@ void Tumbelo4Canvas::PopulatePowerupTray() {
         for (int i = 0; i < kTraySlots; ++i) {
             lang::Ref<sprite::Sprite> slot = lang::Ref<sprite::Sprite>::adopt(slotTemplate->copy());
             // Each slot stands where its count's place in the holder puts it: the count at the
-            // slot's lower right (12, 23).
+            // slot's lower right.
             sprite::NumberSprite* count = trayCount(i);
             if (count) {
                 slot->setPosition(count->getX() - kCountDx, count->getY() - kCountDy);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DialogSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
@@ -29,7 +30,9 @@ public:
         board().gameMode = mode;
         board().questFlag = quest;
         canvas().startGame(level, 1, startScore);
+        // The game area as the screens lay it out: the board shown, the start menu gone.
         canvas().boardFrame->show(true);
+        canvas().startMenu->show(false);
     }
     // Steps until the game state is state; false when it is not reached in limit frames.
     bool stepUntil(int state, int limit = 2000) {
