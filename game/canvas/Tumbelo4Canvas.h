@@ -31,6 +31,7 @@ class Challenge;
 class GameParlorDialog;
 class Map;
 class PopUpDialog;
+class QuestPuzzle;
 struct UserData;
 
 namespace sprite {
@@ -144,6 +145,8 @@ public:
     // Reads the quest puzzle of the current area and challenge number: its cells, and its par and hint
     // steps when it has a solution. The loaded flag stays clear for a missing or short item.
     void loadQuestPuzzleLevelData();
+    // The quest puzzle's data from a puzzle read (loadQuestPuzzleLevelData's second half).
+    void takeQuestPuzzle(const QuestPuzzle& puzzle);
     // The block code of a cell of the current puzzle: the quest puzzle's in a quest puzzle game, else
     // parlor puzzle `puzzle` (from 1); -1 for a cell or puzzle that is not there.
     int LoadPuzzleColor(int row, int column, int puzzle);

@@ -44,8 +44,9 @@ int Tumbelo4Canvas::countBlocksLeft() const {
 
 void Tumbelo4Canvas::setUndoButton(bool shown, bool enabled) {
     if (auto* undo = bound<sprite::ButtonSprite>("buttonconsoleundo")) {
-        undo->show(shown);
+        // A button's state change shows it: the state first, then whether it is seen.
         undo->enable(enabled);
+        undo->show(shown);
     }
 }
 
@@ -169,11 +170,14 @@ void Tumbelo4Canvas::loadGameParlorPuzzleLevelData() {
 }
 
 void Tumbelo4Canvas::loadQuestPuzzleLevelData() {
+    takeQuestPuzzle(QuestPuzzle::load(getMapNumber(), challengeNumber));
+}
+
+void Tumbelo4Canvas::takeQuestPuzzle(const QuestPuzzle& puzzle) {
     questPuzzleLoaded = false;
     hintSteps.clear();
     puzzlePar = 0;
     questPuzzleCells.setSize(0);
-    const QuestPuzzle puzzle = QuestPuzzle::load(getMapNumber(), challengeNumber);
     // A missing item, or one short of a whole board, leaves the flag clear: a generated board then.
     if (!puzzle.loaded) return;
     questPuzzleCells.setSize(PuzzleReader::kCells);
