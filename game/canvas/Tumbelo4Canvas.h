@@ -88,6 +88,8 @@ public:
     void stopAudio(int n);
     // Null gives the sounds back to the canvas.
     void setSoundSink(SoundSink* sink);
+    // The generator of the slider rows' directions; null gives back the system's.
+    void setSystemRandom(SystemRandom* random) { systemRandom_ = random ? random : &SystemRandom::system(); }
 
     // ---- Profile
 
@@ -389,13 +391,25 @@ private:
         Tumbelo4Canvas& canvas_;
     };
 
+    class BoardChance : public SystemRandom {
+    public:
+        explicit BoardChance(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        double fraction() override { return canvas_.systemRandom_->fraction(); }
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+
     BoardScreen boardScreen_{*this};
     BoardCalls boardCalls_{*this};
     BoardSounds boardSounds_{*this};
     BoardTime boardTime_{*this};
+    BoardChance boardChance_{*this};
+    // The system generator the slider's rows draw from; tests replace it (setSystemRandom).
+    SystemRandom* systemRandom_ = &SystemRandom::system();
 
 public:
-    Board board{boardScreen_, boardCalls_, boardSounds_, boardTime_};
+    Board board{boardScreen_, boardCalls_, boardSounds_, boardTime_, boardChance_};
     // Set to 1 by startGame; the level shown is board.level - firstLevel + 1.
     int firstLevel = 0;
     // The seed of the current board, kept to build it again.

@@ -91,8 +91,12 @@ void CanvasHarness::route(int id, int x, int y, int key) {
 }
 
 void CanvasHarness::press(int x, int y) {
-    route(window::Event::MOUSE_DOWN, x, y, 0);
+    hold(x, y);
     release(x, y);
+}
+
+void CanvasHarness::hold(int x, int y) {
+    route(window::Event::MOUSE_DOWN, x, y, 0);
 }
 
 void CanvasHarness::release(int x, int y) {

@@ -72,6 +72,8 @@ public:
     void step(int frames = 1);
     // Input as the input thread hands it to the canvas, under no lock of the test's.
     void press(int x, int y);
+    // A mouse down that stays held until release.
+    void hold(int x, int y);
     void release(int x, int y);
     void move(int x, int y);
     void key(int code);
