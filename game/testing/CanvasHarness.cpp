@@ -21,6 +21,13 @@ public:
         processEvent();
         currentEvent_ = nullptr;
     }
+    void repaintDirty() {
+        {
+            lang::Lock paint(paintLock(), true);
+            if (!backBuffer_) backBuffer_ = new window::Image(kScreenWidth, kScreenHeight, 1, true);
+        }
+        redraw();
+    }
     void drawScreen(window::Graphics& g) {
         lang::Lock lock(*this, true);
         g.setColor(background_);
@@ -117,6 +124,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
     lang::Ref<window::Event> e = lang::Ref<window::Event>::adopt(
         new window::Event(sender, window::Event::ACTION_EVENT, argument.get()));
     canvas_->route(e.get());
+}
+
+void CanvasHarness::repaint() {
+    canvas_->repaintDirty();
 }
 
 lang::Ref<window::Image> CanvasHarness::render() {
