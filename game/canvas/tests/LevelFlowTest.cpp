@@ -57,6 +57,21 @@ TEST_F(LevelFlow, AQuestLevelIsNotRecorded) {
     EXPECT_EQ(game->store().getIntOption(lang::String("Tester\\trad_currentLevel"), -7), -7);
 }
 
+TEST_F(LevelFlow, ARetriedChallengeOrReplayedLevelKeepsItsLevelAndStartScore) {
+    for (const bool quest : {true, false}) {
+        start(MODE_CLASSIC, quest, 4, 1234);
+        ASSERT_TRUE(stepUntil(STATE_PLAYING));
+        const int level = board().level;
+        board().score = 99999;
+        for (int retry = 0; retry < 3; ++retry) {
+            canvas().restartLevel();
+            EXPECT_EQ(board().level, level) << (quest ? "challenge" : "free play") << " retry " << retry;
+            EXPECT_EQ(board().score, 1234);
+            EXPECT_EQ(board().gameState, STATE_LEVEL_START);
+        }
+    }
+}
+
 TEST_F(LevelFlow, StartScoresFollowTheLevelUnlessGiven) {
     const struct {
         int level, startScore, expected;

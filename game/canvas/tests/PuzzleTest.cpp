@@ -117,6 +117,22 @@ TEST_F(Puzzle, ASolvedParlorPuzzleKeepsTheBestScoreUnderItsNumber) {
         game->store().getStringOption(lang::String("Tester\\PUZZLESCORE1"), lang::String()).equals("999999"));
 }
 
+TEST_F(Puzzle, PastTheLastPuzzleTheScoreKeyIsThePuzzlesNumberAsTheLevelKeyIs) {
+    canvas().loadGameParlorPuzzleLevelData();
+    const int count = canvas().parlorPuzzleCount;
+    start(MODE_PUZZLE, false, count + 2);
+    ASSERT_TRUE(stepUntil(STATE_PLAYING));
+    EXPECT_EQ(game->store().getIntOption(lang::String("Tester\\puzzle_currentLevel"), 0), 2);
+    layBoard({"000.........", "............"});
+    pressCell(0, 1);
+    ASSERT_TRUE(stepUntil(STATE_LEVEL_END_DELAY, 100));
+    EXPECT_FALSE(
+        game->store().getStringOption(lang::String("Tester\\PUZZLESCORE2"), lang::String()).isEmpty());
+    EXPECT_TRUE(game->store()
+                    .getStringOption(lang::String("Tester\\PUZZLESCORE") + (count + 2), lang::String())
+                    .isEmpty());
+}
+
 TEST_F(Puzzle, APuzzleWithoutAMoveLeftIsLost) {
     start(MODE_PUZZLE);
     ASSERT_TRUE(stepUntil(STATE_PLAYING));
