@@ -115,8 +115,9 @@ TEST_F(Tray, TheHourglassFromTheTrayRunsItsMeterDownAndEnds) {
     ASSERT_NE(bar, nullptr);
     game->step(75);
     // Half the frames left: half the bar, ending at its right edge.
-    const util::RectangleNM* clip = bar->getClip();
-    ASSERT_NE(clip, nullptr);
+    // getClip hands over a reference.
+    lang::Ref<util::RectangleNM> clip = lang::Ref<util::RectangleNM>::adopt(bar->getClip());
+    ASSERT_NE(clip.get(), nullptr);
     EXPECT_NEAR(clip->width, bar->getWidth() / 2, 2);
     EXPECT_EQ(clip->x + clip->width, bar->getX() + bar->getWidth());
     game->step(80);
