@@ -37,7 +37,6 @@ constexpr int kSoundEmptyRow = 6;
 constexpr int kSoundBonusFill = 7;
 constexpr int kSoundMelt = 11;
 
-constexpr int kGameOverFrames = 120;
 constexpr int kGameOverMelt = 70;
 constexpr int kBannerMelt = 65;
 constexpr int kBonusOverDelay = 75;
