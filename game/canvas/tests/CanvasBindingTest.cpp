@@ -86,6 +86,12 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     ASSERT_NE(canvas().worldMap, nullptr);
     EXPECT_EQ(canvas().worldMap, named("worldmapdlg"));
     EXPECT_FALSE(canvas().worldMap->visible());
+    // Both maps lie under everything that can open over them.
+    for (const char* over : {"mapminimenudlg", "blackdrop", "popupdlg", "mapbigpopupdlg", "hscores", "options",
+                             "instruct", "trophyroom", "questenddlg", "shopdlg", "casinodlg", "profilelist"}) {
+        EXPECT_LT(depth(canvas().worldMap), depth(named(over))) << over;
+        EXPECT_LT(depth(canvas().areaMap), depth(named(over))) << over;
+    }
 }
 
 TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow) {
