@@ -2,7 +2,8 @@
 // The board as a player sees it: the block in every cell, read from a picture of the game's window by
 // comparing the middle of each cell with the middles of the game's own block pictures, which are
 // opaque; a cell that looks like none of them is empty, whatever shows through the board's backing.
-// The board's place, block size, rows and columns are the data file's.
+// The board's place, block size, rows and columns are the data file's. The preview row shows through
+// the push cover in the modes that have one, and is not to be trusted there.
 //
 //     BoardReader reader(layout);
 //     const BoardReader::Board board = reader.read(x.grab(reader.area()));

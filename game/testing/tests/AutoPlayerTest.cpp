@@ -1,0 +1,79 @@
+// The automatic player at a classic game of the real canvas, frame by frame: what it reads from the
+// rendered screen is the board the rules hold, its presses clear groups, and pushing lines ends the
+// game.
+
+#include <gtest/gtest.h>
+
+#include "engine/DialogSprite.h"
+#include "game/canvas/BlurContainer.h"
+#include "game/canvas/Tumbelo4Canvas.h"
+#include "game/testing/BoardPlayer.h"
+#include "game/testing/BoardReader.h"
+#include "game/testing/CanvasHarness.h"
+#include "game/testing/GameLayout.h"
+#include "toolkit/Image.h"
+
+namespace {
+
+constexpr int kGameOver = 7;
+
+std::vector<uint32_t> cut(window::Image& screen, const util::RectangleNM& area) {
+    std::vector<uint32_t> out;
+    const uint32_t* pixels = screen.getImageBuffer();
+    for (int y = area.y; y < area.y + area.height; ++y)
+        for (int x = area.x; x < area.x + area.width; ++x) out.push_back(0xFF000000u | pixels[y * 800 + x]);
+    return out;
+}
+
+TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd) {
+    GameLayout layout;
+    ASSERT_TRUE(layout.load()) << layout.problem();
+    CanvasHarness& game = layout.harness();
+    Tumbelo4Canvas& canvas = game.canvas();
+    Board& board = canvas.board;
+    canvas.setProfileName(lang::String("Tester"));
+    board.gameMode = MODE_CLASSIC;
+    board.questFlag = false;
+    canvas.startGame(1, 1, 0);
+    canvas.boardFrame->show(true);
+    canvas.startMenu->show(false);
+    for (int i = 0; i < 500 && board.gameState != STATE_PLAYING; ++i) game.step();
+    ASSERT_EQ(board.gameState, STATE_PLAYING);
+
+    BoardReader reader(layout);
+    const util::RectangleNM cover = layout.where("bcover");
+    ASSERT_GT(cover.width, 0);
+    int groups = 0;
+    for (int turn = 0; turn < 300 && board.gameState != kGameOver; ++turn) {
+        // Settled, and the pops of the last press gone.
+        for (int i = 0; i < 200 && !board.isSettled(); ++i) game.step();
+        game.step(15);
+        if (board.gameState != STATE_PLAYING) continue;
+        lang::Ref<window::Image> screen = game.render();
+        const BoardReader::Board seen = reader.read(cut(*screen, reader.area()));
+        ASSERT_EQ(seen.cells.size(), size_t(Board::kColumns * Board::kRows));
+        // The preview row (row 0) lies under the push cover.
+        int wrong = 0;
+        for (int c = 0; c < Board::kColumns; ++c)
+            for (int r = 1; r < Board::kRows; ++r)
+                wrong += seen.at(c, r) != BoardReader::codeShown(board.blocks[c][r]);
+        ASSERT_EQ(wrong, 0) << "cells read wrong at turn " << turn;
+        // A score first, then lines pushed until the board overflows.
+        const std::optional<BoardPlayer::Press> press =
+            groups < 10 ? BoardPlayer::choose(seen) : std::nullopt;
+        if (press) {
+            const int before = board.score;
+            game.press(reader.cellX(press->column), reader.cellY(press->row));
+            EXPECT_GT(board.score, before)
+                << "the press at column " << press->column << " row " << press->row;
+            ++groups;
+        } else {
+            game.press(cover.x + cover.width / 2, cover.y + cover.height / 2);
+        }
+    }
+    EXPECT_EQ(groups, 10);
+    for (int i = 0; i < 500 && board.gameState != kGameOver; ++i) game.step();
+    EXPECT_EQ(board.gameState, kGameOver);
+}
+
+}  // namespace
