@@ -16,6 +16,10 @@ const char* const CanvasHarness::kContainer = QUENWICK_GAME_CONTAINER;
 // The game's canvas, with the input thread's entry and the repaint's walk opened to the harness.
 class CanvasHarness::Canvas : public Tumbelo4Canvas {
 public:
+    void handleAction(lang::Object* sender, const lang::String& action) override {
+        actions.emplace_back(action.c_str());
+        Tumbelo4Canvas::handleAction(sender, action);
+    }
     void route(window::Event* e) {
         currentEvent_ = e;
         processEvent();
@@ -29,9 +33,11 @@ public:
             if (s->visible()) s->drawSprite(g);
         }
     }
+
+    std::vector<std::string> actions;
 };
 
-CanvasHarness::CanvasHarness(const std::string& container) {
+CanvasHarness::CanvasHarness(const std::string& container, const std::string& preferencesFolder) {
     closeResourceFiles();
     try {
         lang::Ref<lang::ResourceFile> file =
@@ -41,11 +47,12 @@ CanvasHarness::CanvasHarness(const std::string& container) {
         problem_ = std::string("the container: ") + e->getMessage().c_str();
         e->release();
     }
-    store_ = new sprite::User("", "");
+    store_ = new sprite::User(preferencesFolder, "");
     store_->loadOptions(lang::String(kOptionsName));
     canvas_ = new Canvas;
     canvas_->setFrameClock(clock_);
     canvas_->setSoundSink(&recorder_);
+    canvas_->setMusicSink(&musicRecorder_);
     canvas_->resize(Tumbelo4Canvas::kScreenWidth, Tumbelo4Canvas::kScreenHeight);
     const std::string folder = std::filesystem::path(container).parent_path().string();
     canvas_->InitCanvas(lang::String(folder.c_str()), store_, lang::String("+datafile"), -1);
@@ -53,9 +60,18 @@ CanvasHarness::CanvasHarness(const std::string& container) {
 
 CanvasHarness::~CanvasHarness() {
     canvas_->setSoundSink(nullptr);
+    canvas_->setMusicSink(nullptr);
     lang::releaseAndClear(canvas_);
     lang::releaseAndClear(store_);
     closeResourceFiles();
+}
+
+const std::vector<std::string>& CanvasHarness::actions() const {
+    return canvas_->actions;
+}
+
+void CanvasHarness::clearActions() {
+    canvas_->actions.clear();
 }
 
 Tumbelo4Canvas& CanvasHarness::canvas() {

@@ -218,7 +218,6 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
                              "mapcoinui",
                              "mapcoinx",
                              "mapcoinnumbers",
-                             "blackdrop",
                              "hintIntersectLL",
                              "hintRightEdge",
                              "hintTopEdge",
@@ -233,6 +232,9 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << name;
     }
+    // With no profile stored yet, the first one is named over the backdrop.
+    EXPECT_TRUE(named("profileinputprompt")->visible());
+    EXPECT_TRUE(named("blackdrop")->visible());
     EXPECT_EQ(canvas().levelCompleteBanner, named("lvlcomplete"));
     lang::Ref<util::RectangleNM> clip = lang::Ref<util::RectangleNM>::adopt(canvas().flashlight->getClip());
     ASSERT_TRUE(clip);
