@@ -147,7 +147,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                  {"iHintRightEdge", 12, 22, 1, 1},
                                  {"iHintTopEdge", 22, 12, 1, 1},
                                  {"iCoin", 30 * 8, 30, 8, 1},
-                                 {"iCoinSparkle", 40 * 6, 40, 6, 1},
+                                 {"iCoinWin", 44 * 12, 44, 12, 1},
                                  {"iCoinX", 0, 0, 1, 1},
                                  {"iPauseMeter", 0, 0, 1, 1},
                                  {"iStartTitle", 0, 0, 1, 1},
