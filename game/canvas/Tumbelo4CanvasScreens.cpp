@@ -198,8 +198,9 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         for (const char* piece : kConsolePieces) showNamed(piece, false);
         if (boardFrame) boardFrame->show(false);
         showNamed("score", false);
-        disableNamed("bpause");
-        disableNamed("bmenu");
+        // Hidden too (hiding disables): their disabled look would stay over the screens below.
+        showNamed("bpause", false);
+        showNamed("bmenu", false);
         for (const char* name : {"level", "linesleft", "levelholderbox", "timeup", "levelstats"})
             showNamed(name, false);
         ShowPauseMeter(false);

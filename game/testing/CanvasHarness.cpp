@@ -18,6 +18,7 @@ class CanvasHarness::Canvas : public Tumbelo4Canvas {
 public:
     void handleAction(lang::Object* sender, const lang::String& action) override {
         actions.emplace_back(action.c_str());
+        senders.push_back(lang::Ref<lang::Object>::retain(sender));
         Tumbelo4Canvas::handleAction(sender, action);
     }
     void route(window::Event* e) {
@@ -35,6 +36,7 @@ public:
     }
 
     std::vector<std::string> actions;
+    std::vector<lang::Ref<lang::Object>> senders;
 };
 
 CanvasHarness::CanvasHarness(const std::string& container, const std::string& preferencesFolder) {
@@ -70,8 +72,13 @@ const std::vector<std::string>& CanvasHarness::actions() const {
     return canvas_->actions;
 }
 
+lang::Object* CanvasHarness::actionSender(size_t i) const {
+    return i < canvas_->senders.size() ? canvas_->senders[i].get() : nullptr;
+}
+
 void CanvasHarness::clearActions() {
     canvas_->actions.clear();
+    canvas_->senders.clear();
 }
 
 Tumbelo4Canvas& CanvasHarness::canvas() {

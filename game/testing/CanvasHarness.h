@@ -99,6 +99,8 @@ public:
     // Every action string that reached the canvas's handleAction (notifications, end notices, posted
     // actions, outcomes of input), in order, since construction or the last clearActions.
     const std::vector<std::string>& actions() const;
+    // The sender of action i (null when it came without one).
+    lang::Object* actionSender(size_t i) const;
     void clearActions();
 
     // The screen as the window shows it after the last tick: every visible sprite of the display list,
