@@ -8,6 +8,8 @@
 #include "game/canvas/UserData.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/quest/Challenge.h"
+#include "game/quest/Map.h"
+#include "game/quest/MapNodeSprite.h"
 #include "game/quest/QuestClasses.h"
 #include "toolkit/AudioClip.h"
 
@@ -23,6 +25,12 @@ Tumbelo4Canvas::~Tumbelo4Canvas() {
     // The threads reach the fields: they end first.
     destroy();
     delete userData;
+    lang::releaseAndClear(areaMap);
+    // The maps' templates are this canvas's sprites.
+    if (isLoaded()) {
+        Map::releaseStaticSprites();
+        MapNodeSprite::releaseStaticImages();
+    }
     lang::releaseAndClear(challenge);
     lang::releaseAndClear(bombOverlay);
     lang::releaseAndClear(placeablePowerupSprite);

@@ -464,6 +464,7 @@ private:
     void bindMusicAndVolumes();
     void bindEffects();
     void bindCoins();
+    void bindMapTemplates();
     void bindOutlines();
 
     // The profile's record key, "<name>\\" + what; false (reported on stderr) for a name that cannot

@@ -1,8 +1,6 @@
 #pragma once
 // What the tests of the canvas's screens, profile and rewards share: the canvas loaded from the game's
-// container with both maps bound as the game binds them (the world map of the data file, an area map
-// of the canvas's own in the display list), and the dispatcher's answers to the few notices these
-// tests follow through their chains.
+// container, and the dispatcher's answers to the few notices these tests follow through their chains.
 
 #include <gtest/gtest.h>
 
@@ -17,9 +15,7 @@
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
-#include "game/quest/Flag.h"
 #include "game/quest/Map.h"
-#include "game/quest/MapNodeSprite.h"
 #include "game/testing/CanvasHarness.h"
 
 namespace flowfixture {
@@ -33,19 +29,15 @@ protected:
     void start(const std::string& preferencesFolder) {
         game = std::make_unique<CanvasHarness>(CanvasHarness::kContainer, preferencesFolder);
         ASSERT_TRUE(game->load()) << game->problem();
-        bindMaps();
+        areaMap = canvas().areaMap;
+        ASSERT_NE(areaMap, nullptr);
         game->clearSounds();
         game->clearMusic();
         game->clearActions();
     }
     void stop() {
-        if (!game) return;
-        canvas().areaMap = nullptr;
-        canvas().worldMap = nullptr;
+        areaMap = nullptr;
         game.reset();
-        areaMap.reset();
-        Map::releaseStaticSprites();
-        MapNodeSprite::releaseStaticImages();
     }
 
     Tumbelo4Canvas& canvas() { return game->canvas(); }
@@ -128,36 +120,8 @@ protected:
     }
 
     std::unique_ptr<CanvasHarness> game;
-    lang::Ref<Map> areaMap;
-
-private:
-    void bindMaps() {
-        Map::SetStaticSprites(
-            named<sprite::ButtonSprite>("mapscrollleft"), named<sprite::ButtonSprite>("mapscrollright"),
-            named<sprite::ButtonSprite>("mapscrollup"), named<sprite::ButtonSprite>("mapscrolldown"),
-            named<Flag>("staranimbigflag"), named<Flag>("worldmapflag"), named<PopUpDialog>("popupdlg"),
-            named<PopUpDialog>("mapbigpopupdlg"), named<sprite::AnimateSprite>("mapcoinui"),
-            named<sprite::Sprite>("mapcoinx"), named<sprite::NumberSprite>("mapcoinnumbers"),
-            named<sprite::ButtonSprite>("nodeenter"), named<sprite::ButtonSprite>("nodeplay"),
-            named<sprite::ButtonSprite>("nodereplay"), named<sprite::AnimateSprite>("sunshopitem"),
-            named<sprite::AnimateSprite>("lastlevelcover"));
-        MapNodeSprite::SetStaticImages(
-            named<sprite::AnimateSprite>("nodetype"), named<sprite::AnimateSprite>("nodecompletemarker"),
-            named<sprite::AnimateSprite>("nodecompletestar"),
-            named<sprite::AnimateSprite>("nodeunlockedarrowanim"), named<sprite::AnimateSprite>("nodetitle"),
-            named<sprite::Sprite>("nodeshadow"), named<sprite::AnimateSprite>("nodeblockexplosion"),
-            named<sprite::AnimateSprite>("nodeconfettiexplosion"),
-            named<sprite::AnimateSprite>("nodekeyanimation"), named<sprite::Sprite>("nextareanode"),
-            named<sprite::AnimateSprite>("nextareanodearrows"));
-        MapNodeSprite::unloadSprites(false);
-        canvas().worldMap = named<Map>("worldmapdlg");
-        ASSERT_NE(canvas().worldMap, nullptr);
-        canvas().worldMap->initialize(nullptr, "WorldMap", canvas().getUserData(), &store());
-        areaMap = lang::Ref<Map>::adopt(new Map);
-        areaMap->show(false);
-        canvas().addSprite(nullptr, areaMap.get(), canvas().getSpriteZ(named("mapminimenudlg")));
-        canvas().areaMap = areaMap.get();
-    }
+    // The canvas's area map.
+    Map* areaMap = nullptr;
 };
 
 }  // namespace flowfixture
