@@ -78,7 +78,7 @@ void Tumbelo4Canvas::MoveFlashlight(window::Event& event) {
 
 void Tumbelo4Canvas::ShowFireworks(int count) {
     lang::Lock lock(*this, true);
-    if (!effectsOption) return;
+    if (!board.effectsOn) return;
     if (count > 0) {
         // One burst per firework sprite at most.
         fireworksLeft = std::min(count, kFireworks) - 1;
@@ -87,9 +87,9 @@ void Tumbelo4Canvas::ShowFireworks(int count) {
         if (burst < 0 || burst >= kFireworks) return;
         fireworksLeft = burst - 1;
         if (sprite::ParticleSprite* firework = fireworks[burst]) {
-            firework->resetRadial(random.getInt(kFireworkColours), kFireworkPattern);
-            firework->setPosition(kFireworkLeft + random.getInt(kFireworkWidth),
-                                  kFireworkTop + random.getInt(kFireworkHeight));
+            firework->resetRadial(board.getRandom().getInt(kFireworkColours), kFireworkPattern);
+            firework->setPosition(kFireworkLeft + board.getRandom().getInt(kFireworkWidth),
+                                  kFireworkTop + board.getRandom().getInt(kFireworkHeight));
             firework->show(true);
         }
         playAudio(kFireworkSound);
@@ -98,5 +98,6 @@ void Tumbelo4Canvas::ShowFireworks(int count) {
     sprite::AnimateSprite& timer = timerSprite(fireworksTimer_);
     lang::Ref<lang::String> notice = lang::Ref<lang::String>::adopt(new lang::String("shownextfirework"));
     timer.setNotify(this, notice.get());
-    timer.setDestination(timer.getX(), timer.getY(), kFireworkGapAtLeast + random.getInt(kFireworkMoreGap));
+    timer.setDestination(timer.getX(), timer.getY(),
+                         kFireworkGapAtLeast + board.getRandom().getInt(kFireworkMoreGap));
 }

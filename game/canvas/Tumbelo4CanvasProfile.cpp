@@ -163,7 +163,7 @@ void Tumbelo4Canvas::UnlockNextWorldMapArea() {
         worldMap->ShowNextAreaButton();
     }
     playAudio(kAreaOpenedSound);
-    ShowFireworks(kFireworksAtLeast + random.getInt(kMoreFireworks));
+    ShowFireworks(kFireworksAtLeast + board.getRandom().getInt(kMoreFireworks));
 }
 
 void Tumbelo4Canvas::UnlockArea(int area) {
@@ -218,9 +218,9 @@ void Tumbelo4Canvas::setHighScore(bool global) {
         lang::Lock lock(*this, true);
         name = profileName_;
         if (sprite::User* store = getUser()) store->setStringOption("MRUHSNAME", name);
-        entered = gameMode == 3 ? GetPuzzleHighscore() : score;
-        enteredLevel = level;
-        modeKey = lang::String("M") + gameMode;
+        entered = board.gameMode == 3 ? GetPuzzleHighscore() : board.score;
+        enteredLevel = board.level;
+        modeKey = lang::String("M") + board.gameMode;
         if (!table) return;
         if (table->isHighscore(modeKey, entered)) {
             table->highscore(name, modeKey, enteredLevel, entered);
@@ -236,11 +236,11 @@ void Tumbelo4Canvas::setHighScore(bool global) {
     }
     if (global) table->addGlobalScore(name, modeKey, enteredLevel, entered);
     lang::Lock lock(*this, true);
-    if (table->visible() || gameMode == 3) return;
-    if (gameState == 7) {
+    if (table->visible() || board.gameMode == 3) return;
+    if (board.gameState == 7) {
         showNamed("blackdrop", true);
         showNamed("replay", true);
-    } else if (gameState == 0) {
+    } else if (board.gameState == 0) {
         showNamed("blackdrop", false);
     }
 }

@@ -125,7 +125,8 @@ void Tumbelo4Canvas::ShowToughBlockCoin(int row, int column) {
     auto* coin = bound<sprite::AnimateSprite>("mapcoinui");
     BlockSprite* block = boardMirror.blockAt(row, column);
     if (!coin || !block || !boardFrame) return;
-    const int coins = gameMode == kPuzzleMode ? 1 : kThrownCoinsAtLeast + random.getInt(kMoreThrownCoins);
+    const int coins =
+        board.gameMode == kPuzzleMode ? 1 : kThrownCoinsAtLeast + board.getRandom().getInt(kMoreThrownCoins);
     const lang::Ref<lang::String> notice = actionText("animatecointototal");
     int delay = kFirstCoinDelay;
     for (int i = 0; i < coins; ++i) {
@@ -147,7 +148,7 @@ void Tumbelo4Canvas::ShowToughBlockCoin(int row, int column) {
 
 void Tumbelo4Canvas::ShowChallengeRewards() {
     lang::Lock lock(*this, true);
-    gameState = 11;
+    board.gameState = 11;
     CleanUp();
     showNamed("consolemodetitles", false);
     for (const char* cover : {"bcover", "bcovertop"}) {
@@ -373,9 +374,9 @@ void Tumbelo4Canvas::ShowTrophyWin(int id) {
     if (id == UserData::kLifetimeCoinsTrophy || id == kAllCasinosTrophy || id == kShopTrophy)
         ShowFireworks(kFireworksOfBigTrophies);
     auto* trophy = bound<MagnifySprite>(own.c_str());
-    const bool inGame = gameState == 6 || gameState == 8 || gameState == 9 || gameState == 10 ||
-                        gameState == 15 || gameState == 16;
-    const bool onAreaMap = gameState == 3 || gameState == 4;
+    const bool inGame = board.gameState == 6 || board.gameState == 8 || board.gameState == 9 ||
+                        board.gameState == 10 || board.gameState == 15 || board.gameState == 16;
+    const bool onAreaMap = board.gameState == 3 || board.gameState == 4;
     if (!trophy || (!inGame && !onAreaMap)) return;
     playAudio(kTrophyWinSound);
     if (inGame) {
@@ -384,7 +385,7 @@ void Tumbelo4Canvas::ShowTrophyWin(int id) {
         trophy->show(true);
         trophy->setNotify(this, actionText(lang::String("sendtrophytosun") + (id + 1)).get());
     } else {
-        trophy->setParameters(50, 250, 80, true, 128, 128, effectsOption, 1.0);
+        trophy->setParameters(50, 250, 80, true, 128, 128, board.effectsOn, 1.0);
         trophy->setPosition(400, 275);
         trophy->show(true);
         trophy->setNotify(this, actionText(lang::String("trophyholdandfadeout") + (id + 1)).get());

@@ -79,7 +79,7 @@ void Tumbelo4Canvas::switchState(int state) {
             leaveToParlor = false;
             clearQuestPlace();
             // The first entry, from setData, shows the start menu as the data made it.
-            if (gameState != 0 && startMenu) startMenu->fadeIn();
+            if (board.gameState != 0 && startMenu) startMenu->fadeIn();
             showGameArea(false, false);
             if (worldMap) worldMap->show(false);
             if (areaMap) areaMap->show(false);
@@ -92,7 +92,7 @@ void Tumbelo4Canvas::switchState(int state) {
                 if (auto* s = bound<sprite::Sprite>(banner)) s->unloadImage();
             }
             commonSteps();
-            questFlag = true;
+            board.questFlag = true;
             showNamed("blackdrop", false);
             showNamed("pausing", false);
             leaveToParlor = false;
@@ -103,7 +103,7 @@ void Tumbelo4Canvas::switchState(int state) {
             if (gameParlor) gameParlor->show(false);
             showGameArea(false, false);
             showNamed("buttonminimenu", false);
-            gameState = 2;
+            board.gameState = 2;
             music(true);
             break;
         case 3:
@@ -127,12 +127,12 @@ void Tumbelo4Canvas::switchState(int state) {
                 miniMenu->enable(true);
                 miniMenu->show(true);
             }
-            gameState = state;
+            board.gameState = state;
             music(true);
             break;
         case 5:
             commonSteps();
-            questFlag = false;
+            board.questFlag = false;
             showNamed("blackdrop", false);
             showNamed("pausing", false);
             leaveToParlor = false;
@@ -155,7 +155,7 @@ void Tumbelo4Canvas::switchState(int state) {
         default:
             break;
     }
-    gameState = state;
+    board.gameState = state;
 }
 
 void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
@@ -203,18 +203,12 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         showNamed("bmenu", false);
         for (const char* name : {"level", "linesleft", "levelholderbox", "timeup", "levelstats"})
             showNamed(name, false);
-        ShowPauseMeter(false);
-        for (int i = 0; i < powerupStack.length; ++i) {
-            if (sprite::SpriteBase* bomb = powerupStack.get(i)) {
-                removeSprite(bomb);
-                bomb->release();
-                powerupStack.set(i, nullptr);
-            }
-        }
+        board.ShowPauseMeter(false);
+        clearPowerupStack();
         return;
     }
 
-    if (questFlag && challenge) {
+    if (board.questFlag && challenge) {
         if (challenge->field(Challenge::STYLE) == kFlashlightStyle) {
             const bool large = userData && userData->itemCounts[ITEM_LARGE_FLASHLIGHT] >= 1;
             if (auto* light = bound<sprite::Sprite>(large ? "flashlightlarge" : "flashlight"))
@@ -233,56 +227,56 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
             if (flashlight) flashlight->show(false);
         }
     }
-    linePushed = false;
+    board.bottomLinePushed = false;
     showNamed("buttonminimenu", false);
     for (int row = 0; row < boardMirror.rows; ++row) {
         for (int column = 0; column < boardMirror.columns; ++column) {
             BlockSprite* block = boardMirror.blockAt(row, column);
             if (!block) continue;
-            if (gameMode != kModeSlider) boardMirror.placeAtCell(*block, row, column);
+            if (board.gameMode != kModeSlider) boardMirror.placeAtCell(*block, row, column);
             if (BlockPopSprite* pop = boardMirror.popAt(row, column))
                 pop->setPosition(block->getX(), block->getY());
         }
     }
     ShowConsoleFrame(true);
-    if (questFlag) {
-        score = 0;
+    if (board.questFlag) {
+        board.score = 0;
         if (auto* shown = bound<sprite::NumberSprite>("score")) shown->setNumber(0);
         ShowInventoryPowerups(true);
         ShowConsoleCoinUI(true);
     }
     ShowModeTitle(true);
-    if (questFlag || gameMode == kModeCountdown) showNamed("consolebombholder", true);
-    if (questFlag) {
+    if (board.questFlag || board.gameMode == kModeCountdown) showNamed("consolebombholder", true);
+    if (board.questFlag) {
         showNamed("consoletrophyholder", true);
         showNamed("consoletrophyholderbevel", true);
         if (auto* pulse = bound<sprite::AnimateSprite>("consoletrophyholderpulse")) {
             pulse->setFrame(0);
             pulse->setLoopRange(0, pulse->getNumFrames() - 1);
             pulse->setFrameRate(2, 0);
-            pulse->setFrameStep(effectsOption ? 1 : 0, true);
+            pulse->setFrameStep(board.effectsOn ? 1 : 0, true);
             pulse->show(true);
         }
     }
     showNamed("consolescore", true);
     if (auto* linesLabel = bound<sprite::Sprite>("consolelinesleft")) {
-        const char* picture = gameMode == kModeCountdown    ? "+iConsoleSeconds"
-                              : gameMode == kModePuzzle     ? "+iConsoleBlocks"
-                              : gameMode == kModeContinuous ? "+iConsoleLines"
-                                                            : "+iConsoleLinesLeft";
+        const char* picture = board.gameMode == kModeCountdown    ? "+iConsoleSeconds"
+                              : board.gameMode == kModePuzzle     ? "+iConsoleBlocks"
+                              : board.gameMode == kModeContinuous ? "+iConsoleLines"
+                                                                  : "+iConsoleLinesLeft";
         lang::Ref<window::Image> image =
             lang::Ref<window::Image>::adopt(new window::Image(lang::String(picture)));
         linesLabel->setImage(image.get());
         linesLabel->show(true);
     }
-    if (gameMode == kModePuzzle) showButton("buttonconsoleundo", true, puzzleUndoGrids.size() > 0);
+    if (board.gameMode == kModePuzzle) showButton("buttonconsoleundo", true, puzzleUndoGrids.size() > 0);
     for (const char* piece : kConsolePieces) showNamed(piece, true);
     if (boardFrame) boardFrame->show(true);
     if (gameParlor) gameParlor->show(false);
     showNamed("score", true);
     if (auto* pause = bound<sprite::ButtonSprite>("bpause")) pause->enable(true);
     showButton("bmenu", true, true);
-    if (!questFlag) {
+    if (!board.questFlag) {
         showNamed("level", true);
         showNamed("levelholderbox", true);
     }
@@ -292,13 +286,13 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
     if (!keepBlockFrames) {
         for (int row = 0; row < boardMirror.rows; ++row) {
             for (int column = 0; column < boardMirror.columns; ++column) {
-                const int code = boardBlockCode(column, row);
+                const int code = board.blocks[column][row];
                 BlockSprite* block = boardMirror.blockAt(row, column);
                 if (block && code != -1) block->setType(code);
             }
         }
     }
-    if (gameMode != kModePuzzle && gameMode != kModeGeneratedPuzzle && !bonusLevel) {
+    if (board.gameMode != kModePuzzle && board.gameMode != kModeGeneratedPuzzle && !board.bonusLevel) {
         if (auto* cover = bound<sprite::ButtonSprite>("bcover")) {
             cover->setState(sprite::ButtonSprite::BUTTON_UP);
             cover->show(true);
@@ -308,7 +302,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         boardFrame->blurRequest = false;
         boardFrame->refresh();
     }
-    if (gameMode == kModeRelapse) {
+    if (board.gameMode == kModeRelapse) {
         if (auto* coverTop = bound<sprite::ButtonSprite>("bcovertop")) {
             coverTop->setState(sprite::ButtonSprite::BUTTON_UP);
             coverTop->show(true);
@@ -331,7 +325,7 @@ void Tumbelo4Canvas::GoBackToAreaMap(bool won) {
                 areaMap->RecordChallengeSuccess())
                 UnlockNextWorldMapArea();
             if (ProgressRecord* record = challengeRecord(getMapNumber(), challengeNumber)) {
-                if (score > record->bestResult) record->bestResult = score;
+                if (board.score > record->bestResult) record->bestResult = board.score;
                 if (record->bestResult < 1) record->bestResult = 1;
             }
             UpdateCoinUI();
@@ -386,7 +380,7 @@ void Tumbelo4Canvas::music(bool on) {
         return;
     }
     lang::String item;
-    switch (gameState) {
+    switch (board.gameState) {
         case 2:
             item = "+audioWorldMap";
             break;
@@ -404,7 +398,7 @@ void Tumbelo4Canvas::music(bool on) {
             item = "+audioQuestComplete";
             break;
         default:
-            item = gameMode == 0 || gameMode == 1 ? "+m1" : "+m3";
+            item = board.gameMode == 0 || board.gameMode == 1 ? "+m1" : "+m3";
             break;
     }
     if (item.equalsIgnoreCase(musicNames[0])) {
@@ -432,8 +426,8 @@ void Tumbelo4Canvas::ShowModeTitle(bool show) {
     auto* titles = bound<sprite::AnimateSprite>("consolemodetitles");
     if (!titles) return;
     if (show) {
-        titles->setFrame(gameMode);
-        titles->setPosition(kModeTitleX, gameMode == kModeRelapse ? kRelapseModeTitleY : kModeTitleY);
+        titles->setFrame(board.gameMode);
+        titles->setPosition(kModeTitleX, board.gameMode == kModeRelapse ? kRelapseModeTitleY : kModeTitleY);
     }
     titles->show(show);
 }

@@ -26,6 +26,13 @@ public:
         processEvent();
         currentEvent_ = nullptr;
     }
+    void repaintDirty() {
+        {
+            lang::Lock paint(paintLock(), true);
+            if (!backBuffer_) backBuffer_ = new window::Image(kScreenWidth, kScreenHeight, 1, true);
+        }
+        redraw();
+    }
     void drawScreen(window::Graphics& g) {
         lang::Lock lock(*this, true);
         g.setColor(background_);
@@ -114,8 +121,12 @@ void CanvasHarness::route(int id, int x, int y, int key) {
 }
 
 void CanvasHarness::press(int x, int y) {
-    route(window::Event::MOUSE_DOWN, x, y, 0);
+    hold(x, y);
     release(x, y);
+}
+
+void CanvasHarness::hold(int x, int y) {
+    route(window::Event::MOUSE_DOWN, x, y, 0);
 }
 
 void CanvasHarness::release(int x, int y) {
@@ -136,6 +147,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
     lang::Ref<window::Event> e = lang::Ref<window::Event>::adopt(
         new window::Event(sender, window::Event::ACTION_EVENT, argument.get()));
     canvas_->route(e.get());
+}
+
+void CanvasHarness::repaint() {
+    canvas_->repaintDirty();
 }
 
 lang::Ref<window::Image> CanvasHarness::render() {

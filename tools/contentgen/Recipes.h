@@ -35,6 +35,8 @@ struct Recipes {
     artkit::Recipe shop;
     // content/art/rewards.txt: the rewards screen's spinning coin.
     artkit::Recipe rewards;
+    // content/art/play.txt: the hint outline's pieces and the push-line covers.
+    artkit::Recipe play;
     // Every text of content/strings/*.txt by key, UTF-8: pictures that carry words draw them from here.
     std::map<std::string, std::string> strings;
 

@@ -127,7 +127,7 @@ TEST_F(CanvasProfile, theStartMenuAsksForTheFirstProfileThenOpensTheLastOne) {
     canvas().setProfileName("");
     canvas().initializeUserData();
     named("profileinputprompt")->show(false);
-    canvas().gameState = 2;
+    canvas().board.gameState = 2;
     canvas().switchState(1);
     EXPECT_STREQ(canvas().getProfileName().c_str(), "Cleo");
     EXPECT_EQ(profile().coins, 250u);
@@ -225,10 +225,10 @@ TEST_F(CanvasProfile, theParlorsLevelPickersStepWithinOneAndAtLeastFive) {
 
 TEST_F(CanvasProfile, aFinishedGamesScoreEntersTheTableAndTheReplayFollowsAGameOver) {
     canvas().setProfileName("Dana");
-    canvas().gameMode = 0;
-    canvas().level = 4;
-    canvas().score = 0;
-    canvas().gameState = 7;
+    canvas().board.gameMode = 0;
+    canvas().board.level = 4;
+    canvas().board.score = 0;
+    canvas().board.gameState = 7;
     canvas().setHighScore(false);
     EXPECT_STREQ(store().getStringOption("MRUHSNAME", "").c_str(), "Dana");
     EXPECT_FALSE(shown("hscores")) << "a score of 0 is no high score";
@@ -237,7 +237,7 @@ TEST_F(CanvasProfile, aFinishedGamesScoreEntersTheTableAndTheReplayFollowsAGameO
 
     named("replay")->show(false);
     named("blackdrop")->show(false);
-    canvas().score = 48200;
+    canvas().board.score = 48200;
     canvas().setHighScore(false);
     EXPECT_TRUE(shown("hscores"));
     EXPECT_TRUE(shown("blackdrop"));
@@ -292,7 +292,7 @@ TEST_F(KilledGame, aProfileSurvivesTheProcessBeingKilledRightAfterAReward) {
             store().setStringOption("MRUHSNAME", "Finn");
             enterArea("1");
             canvas().challengeNumber = areaMap->getCurrentNode();
-            canvas().score = 3100;
+            canvas().board.score = 3100;
             canvas().ShowCoinWinAnim(40);
             canvas().GoBackToAreaMap(true);
             std::raise(SIGKILL);

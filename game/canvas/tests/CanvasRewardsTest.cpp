@@ -77,7 +77,7 @@ TEST_F(CanvasRewards, aToughBlockThrowsItsCoinsTwoFramesApartTowardsTheDisplay) 
     BlurContainer* frame = canvas().boardFrame;
     for (const int mode : {0, 3, 1}) {
         SCOPED_TRACE(mode);
-        canvas().gameMode = mode;
+        canvas().board.gameMode = mode;
         game->clearActions();
         canvas().ShowToughBlockCoin(3, 5);
         const int thrown = canvas().effectList.size();
@@ -128,7 +128,7 @@ TEST_F(CanvasRewards, theRewardsScreenTotalsTheScoreAndCountsTheCoinsUpInTenths)
     canvas().coinCountUpDone = true;
     canvas().trophyCountStarted = true;
     canvas().ShowChallengeRewards();
-    EXPECT_EQ(canvas().gameState, 11);
+    EXPECT_EQ(canvas().board.gameState, 11);
     EXPECT_EQ(profile().questScore, 13321u);
     EXPECT_TRUE(shown("totalquestscoretitle"));
     EXPECT_TRUE(shown("totalquestscore"));
@@ -183,7 +183,7 @@ TEST_F(CanvasRewards, smallRewardsCountOneCoinAStepAndTheFiveThousandthCoinWinsT
 TEST_F(CanvasRewards, theTrophyListDropsEachTrophyThenItsTitleAndItsCount) {
     won({10, 10, 23});
     named<sprite::Sprite>("trophyrewardtitle")->show(false);
-    canvas().gameState = 11;
+    canvas().board.gameState = 11;
     canvas().StartTrophyCountReward(false);
     EXPECT_TRUE(canvas().trophyCountStarted);
     ASSERT_EQ(canvas().rewardList.size(), 2);
@@ -240,14 +240,14 @@ TEST_F(CanvasRewards, theRewardsScreenAsThePlayerSeesItKeepsEveryTitleOnTheBoard
     areaMap->show(false);
     lang::Ref<Challenge> node = lang::Ref<Challenge>::adopt(new Challenge);
     lang::assignRef(canvas().challenge, node.get());
-    canvas().gameMode = 0;
+    canvas().board.gameMode = 0;
     canvas().showGameArea(true, false);
     named<sprite::NumberSprite>("score")->setNumber(15420);
     won({10, 10, 23, 21, 13});
     canvas().ShowChallengeRewards();
-    while (!canvas().coinCountUpDone) frames(1);
-    canvas().StartTrophyCountReward(false);
-    ASSERT_GT(framesUntil("rewardsdone", 100), 0);
+    // Once the coins are counted the frame tick starts the trophy list.
+    ASSERT_GT(framesUntil("rewardsdone", 400), 0);
+    EXPECT_TRUE(canvas().trophyCountStarted);
     std::filesystem::create_directories(QUENWICK_BUILD_DIR "/flow-screens");
     EXPECT_TRUE(game->writePng(QUENWICK_BUILD_DIR "/flow-screens/rewards.png"));
 
@@ -268,7 +268,7 @@ TEST_F(CanvasRewards, aPressShowsEverythingAtOnceAndAChallengeWithoutTrophiesIsD
     canvas().coinWinTotal = 40;
     profile().coins = 140;
     canvas().coinWinAnimation->show(false);
-    canvas().gameState = 11;
+    canvas().board.gameState = 11;
     canvas().rewardList.removeAllElements();
     canvas().StartTrophyCountReward(false);
     frames(3);  // the first trophy still dropping
@@ -291,7 +291,7 @@ TEST_F(CanvasRewards, aPressShowsEverythingAtOnceAndAChallengeWithoutTrophiesIsD
 }
 
 TEST_F(CanvasRewards, aTrophyWinZoomsOverTheGameOrWaitsForTheOneOnItsWay) {
-    canvas().gameState = 6;
+    canvas().board.gameState = 6;
     canvas().ShowTrophyWin(10);
     MagnifySprite* first = trophy(10);
     EXPECT_TRUE(first->visible());
@@ -332,7 +332,7 @@ TEST_F(CanvasRewards, aTrophyWinZoomsOverTheGameOrWaitsForTheOneOnItsWay) {
     EXPECT_EQ(framesUntil("trophyholdandfadeout2", 100), 80);
 
     // Elsewhere nothing shows.
-    canvas().gameState = 11;
+    canvas().board.gameState = 11;
     canvas().ShowTrophyWin(4);
     EXPECT_FALSE(trophy(4)->visible());
 }

@@ -34,7 +34,7 @@ protected:
         node->fields[Challenge::TYPE] = type;
         node->fields[Challenge::STYLE] = style;
         lang::assignRef(canvas().challenge, node.get());
-        canvas().questFlag = true;
+        canvas().board.questFlag = true;
     }
 };
 
@@ -46,12 +46,12 @@ TEST_F(CanvasScreens, eachScreenShowsItsOwnSpritesAndClearsTheQuestPlace) {
     canvas().areaName = "3";
     canvas().challengeNumber = 4;
     canvas().switchState(2);
-    EXPECT_EQ(canvas().gameState, 2);
+    EXPECT_EQ(canvas().board.gameState, 2);
     EXPECT_TRUE(shown("worldmapdlg"));
     for (const char* hidden : {"startmenudlg", "gameparlordlg", "buttonminimenu", "fancy", "consoletop"})
         EXPECT_FALSE(shown(hidden)) << hidden;
     EXPECT_FALSE(areaMap->visible());
-    EXPECT_TRUE(canvas().questFlag);
+    EXPECT_TRUE(canvas().board.questFlag);
     EXPECT_TRUE(canvas().areaName.isEmpty());
     EXPECT_EQ(canvas().challengeNumber, -1);
     EXPECT_EQ(canvas().boardFrame->getX(), 187);
@@ -60,7 +60,7 @@ TEST_F(CanvasScreens, eachScreenShowsItsOwnSpritesAndClearsTheQuestPlace) {
     EXPECT_EQ(canvas().boardShakeCountdown, 0);
 
     enterArea("3");
-    EXPECT_EQ(canvas().gameState, 3);
+    EXPECT_EQ(canvas().board.gameState, 3);
     EXPECT_TRUE(areaMap->visible());
     EXPECT_EQ(areaMap->getAreaNumber(), 3);
     EXPECT_FALSE(shown("worldmapdlg"));
@@ -75,30 +75,30 @@ TEST_F(CanvasScreens, eachScreenShowsItsOwnSpritesAndClearsTheQuestPlace) {
     named("shopdlg")->show(true);
     const int nodes = areaMap->getNodeCount();
     canvas().switchState(4);
-    EXPECT_EQ(canvas().gameState, 4);
+    EXPECT_EQ(canvas().board.gameState, 4);
     EXPECT_FALSE(shown("shopdlg"));
     EXPECT_TRUE(areaMap->visible());
     EXPECT_EQ(areaMap->getNodeCount(), nodes);
 
     canvas().switchState(5);
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
     EXPECT_TRUE(shown("gameparlordlg"));
     EXPECT_FALSE(areaMap->visible());
     EXPECT_FALSE(shown("buttonminimenu"));
-    EXPECT_FALSE(canvas().questFlag);
+    EXPECT_FALSE(canvas().board.questFlag);
     EXPECT_TRUE(canvas().areaName.isEmpty());
     EXPECT_EQ(pictureOf("consoletop"), "+iConsoleTop11");
     EXPECT_EQ(pictureOf("consolebottom"), "+iConsoleBottom11");
 
     canvas().switchState(1);
-    EXPECT_EQ(canvas().gameState, 1);
+    EXPECT_EQ(canvas().board.gameState, 1);
     EXPECT_TRUE(shown("startmenudlg"));
     EXPECT_LT(canvas().startMenu->getAlpha(), 128) << "later entries fade the menu in";
     for (const char* hidden : {"worldmapdlg", "gameparlordlg", "buttonminimenu"}) EXPECT_FALSE(shown(hidden));
     EXPECT_FALSE(areaMap->visible());
 
     canvas().switchState(12);
-    EXPECT_EQ(canvas().gameState, 12) << "any other state is only stored";
+    EXPECT_EQ(canvas().board.gameState, 12) << "any other state is only stored";
 }
 
 TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
@@ -111,13 +111,13 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
                           Case{3, true, "+iConsoleBlocks"}, Case{5, false, "+iConsoleLines"},
                           Case{6, false, "+iConsoleSeconds"}}) {
         SCOPED_TRACE(c.mode);
-        canvas().gameMode = c.mode;
+        canvas().board.gameMode = c.mode;
         if (c.quest) {
             launch(NODE_CLASSIC);
         } else {
-            canvas().questFlag = false;
+            canvas().board.questFlag = false;
         }
-        canvas().score = 700;
+        canvas().board.score = 700;
         canvas().showGameArea(true, true);
         EXPECT_EQ(pictureOf("consolelinesleft"), c.label);
         for (const char* name : {"consoleframe", "consolescore", "consolelinesleft", "consoletop",
@@ -128,7 +128,7 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
         EXPECT_EQ(shown("level"), !c.quest) << "the quest shows no level";
         EXPECT_EQ(canvas().consoleCoinNumber->visible(), c.quest);
         if (c.quest) {
-            EXPECT_EQ(canvas().score, 0) << "a challenge starts from 0";
+            EXPECT_EQ(canvas().board.score, 0) << "a challenge starts from 0";
         }
         EXPECT_EQ(shown("buttonconsoleundo"), c.mode == 3);
         auto* title = named<sprite::AnimateSprite>("consolemodetitles");
@@ -151,7 +151,7 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
 }
 
 TEST_F(CanvasScreens, aDarkChallengeIsPlayedThroughTheFlashlightThatFollowsThePointer) {
-    canvas().gameMode = 0;
+    canvas().board.gameMode = 0;
     launch(NODE_CLASSIC, 2);
     canvas().showGameArea(true, true);
     EXPECT_TRUE(shown("playareaoverlay"));
@@ -185,9 +185,9 @@ TEST_F(CanvasScreens, eachScreenPicksItsMusicAndAClipThatHoldsItIsNotLoadedAgain
     // The clips hold the world map's music and area 1's when the data is bound; clip 0 is current.
     const auto musicFor = [this](int state, const char* area, int mode) {
         game->clearMusic();
-        canvas().gameState = state;
+        canvas().board.gameState = state;
         canvas().areaName = area;
-        canvas().gameMode = mode;
+        canvas().board.gameMode = mode;
         canvas().music(true);
         return game->music();
     };
@@ -308,7 +308,7 @@ TEST_F(CanvasScreens, fireworksBurstOneAfterAnotherOnATimerOfTheirOwn) {
     EXPECT_EQ(soundsPlayed(34), 50);
 
     game->clearSounds();
-    canvas().effectsOption = false;
+    canvas().board.effectsOn = false;
     canvas().ShowFireworks(5);
     frames(30);
     EXPECT_EQ(soundsPlayed(34), 0) << "no fireworks without the effects";
@@ -327,12 +327,12 @@ TEST_F(CanvasScreens, theWayBackFromAChallengeRecordsItsResultAndSavesTheRecord)
     for (const Case& c : {Case{0, 0, 1}, Case{-2, 0, 1}, Case{1200, 5000, 5000}, Case{5000, 300, 5000}}) {
         SCOPED_TRACE(c.score);
         profile().challengeRecords[0][node].bestResult = c.before;
-        canvas().score = c.score;
-        canvas().gameState = 11;
+        canvas().board.score = c.score;
+        canvas().board.gameState = 11;
         game->clearMusic();
         canvas().GoBackToAreaMap(true);
         EXPECT_EQ(profile().challengeRecords[0][node].bestResult, c.after);
-        EXPECT_EQ(canvas().gameState, 4);
+        EXPECT_EQ(canvas().board.gameState, 4);
         EXPECT_FALSE(canvas().coinWinAnimation->visible());
     }
     canvas().initializeUserData();
