@@ -140,7 +140,8 @@ TEST_F(BuiltContainer, theDataFileLoadsWithoutAFaultAndItsCountAgrees) {
     const std::vector<uint8_t> text = itemBytes("datafile");
     EXPECT_EQ(loader->getObjects()->size(),
               int(contentlint::readDataFile(text.data(), text.size()).records.size()));
-    EXPECT_NE(loader->getNameTable()->get(lang::String("BombOverlay")), nullptr);
+    for (const char* record : {"BombOverlay", "worldmapdlg", "mapbigpopupdlg", "nodetype", "staranimbigflag"})
+        EXPECT_NE(loader->getNameTable()->get(lang::String(record)), nullptr) << record;
 }
 
 TEST_F(BuiltContainer, everyGeneratedAssetIsPackedAndDeclaredWhereTheGameLooks) {

@@ -36,6 +36,8 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& message) const { section_.fail(&entry_, message); }
+    // The section the line belongs to (its file names the recipe the line came from).
+    const RecipeSection& section() const { return section_; }
 
 private:
     const std::string& required(const std::string& key) const;

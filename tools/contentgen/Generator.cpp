@@ -17,6 +17,7 @@
 #include "tools/contentgen/JobRunner.h"
 #include "tools/contentgen/LandscapeArt.h"
 #include "tools/contentgen/LoadingArt.h"
+#include "tools/contentgen/MapArt.h"
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
@@ -53,6 +54,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addMusicJobs(recipes.music, sink, jobs);
     addLandscapeJobs(recipes.areas, sink, jobs);
     addWorldMapJobs(recipes.areas, sink, jobs);
+    addMapArtJobs(recipes.maps, sink, jobs);
     addBlockJobs(recipes.blocks, sink, jobs);
     addFontJobs(recipes.fonts, sink, jobs);
     addLoadingJobs(recipes.interface, recipes.blocks, sink, jobs);

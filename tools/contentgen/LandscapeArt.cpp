@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -13,6 +14,7 @@
 #include "tools/artkit/Shapes.h"
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/MapLayerArt.h"
 
 namespace contentgen {
 
@@ -66,7 +68,8 @@ public:
             {"ledges", &ScenePainter::ledges},     {"ruins", &ScenePainter::ruins},
             {"castle", &ScenePainter::castle},     {"snow", &ScenePainter::snow},
             {"mist", &ScenePainter::mist},         {"vignette", &ScenePainter::vignette},
-            {"grain", &ScenePainter::setGrain},
+            {"trails", &ScenePainter::trails},     {"gems", &ScenePainter::gems},
+            {"spot", &ScenePainter::spot},         {"grain", &ScenePainter::setGrain},
         };
         const auto found = kPainters.find(a.type());
         if (found == kPainters.end()) a.fail("unknown layer type " + a.type());
@@ -921,7 +924,8 @@ private:
         cairo_line_to(cr_, x + s * 2.0, y + s * 1.6);
         cairo_curve_to(cr_, x + s * 1.4, y + s * 1.1, x + s * 0.9, y + s * 0.5, x + s * 0.75, y);
         cairo_close_path(cr_);
-        linearStops(cr_, x - s, y, x + s, y + s * 1.6, {{0, rock.lighter(0.25)}, {0.5, rock}, {1, rock.darker(0.5)}});
+        linearStops(cr_, x - s, y, x + s, y + s * 1.6,
+                    {{0, rock.lighter(0.25)}, {0.5, rock}, {1, rock.darker(0.5)}});
         cairo_fill_preserve(cr_);
         cairo_save(cr_);
         cairo_clip(cr_);
@@ -1001,6 +1005,33 @@ private:
     }
 
     void setGrain(const artkit::LayerLine& a) { grain_ = a.number("amount"); }
+
+    // The flag's walks of the area's map, read from its flag-path file (MapLayerArt.h).
+    void trails(const artkit::LayerLine& a) {
+        const std::filesystem::path file =
+            std::filesystem::path(a.section().file).parent_path() / a.text("file");
+        paintTrails(cr_, readTrails(file), a.colour("edge"), a.colour("colour"), a.colour("dots"),
+                    a.number("width", 7));
+    }
+
+    void gems(const artkit::LayerLine& a) {
+        std::vector<TrailPoint> at;
+        const std::string list = a.text("at");
+        for (size_t from = 0; from < list.size();) {
+            const size_t end = std::min(list.find('/', from), list.size());
+            const std::string point = list.substr(from, end - from);
+            const size_t comma = point.find(',');
+            if (comma == std::string::npos) a.fail("gems takes at=x,y/x,y/...");
+            at.push_back({std::stod(point.substr(0, comma)), std::stod(point.substr(comma + 1))});
+            from = end + 1;
+        }
+        paintGems(cr_, at, a.colours("colours"), a.number("size", 22), a.seed());
+    }
+
+    void spot(const artkit::LayerLine& a) {
+        paintSpot(cr_, a.number("x"), a.number("y"), a.number("w"), a.number("h"), a.text("kind"),
+                  a.colour("colour", artkit::Colour::parse("#c08a4a")));
+    }
 
     struct Ledge {
         double x0, x1, top, under;

@@ -36,6 +36,9 @@
 //   castle   x y size colour [windows]
 //   snow     count [from] [to] [seed]         falling flakes
 //   mist     y height colour                  a band of haze
+//   trails   file edge colour dots [width]    the walks of the area's map (MapLayerArt.h)
+//   gems     at colours [size] [seed]         crystal clusters on map points (MapLayerArt.h)
+//   spot     x y w h kind [colour]            a hint at a map's secret spot (MapLayerArt.h)
 //   vignette strength
 //   grain    amount                           a fine noise that keeps large gradients from banding
 

@@ -16,6 +16,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.fonts = artkit::Recipe::load(content / "art" / "fonts.txt");
     r.areas = artkit::Recipe::load(content / "art" / "areas.txt");
     r.casino = artkit::Recipe::load(content / "art" / "casino.txt");
+    r.maps = artkit::Recipe::load(content / "art" / "maps.txt");
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
     r.console = artkit::Recipe::load(content / "art" / "console.txt");

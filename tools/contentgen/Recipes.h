@@ -15,6 +15,7 @@ struct Recipes {
     artkit::Recipe fonts;      // content/art/fonts.txt: bitmap fonts and digit strips
     artkit::Recipe areas;      // content/art/areas.txt: area backgrounds, world map, backdrops
     artkit::Recipe casino;     // content/art/casino.txt: the casino and its games
+    artkit::Recipe maps;       // content/art/maps.txt: the quest maps' sprites
     artkit::Recipe sounds;     // content/audio/sounds.txt
     artkit::Recipe music;      // content/audio/music.txt
     artkit::Recipe console;    // content/art/console.txt: the play console, banners, coins, start menu

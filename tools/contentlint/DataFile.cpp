@@ -162,6 +162,7 @@ private:
             if (!more) return false;
             do {
                 ++record.numberCount;
+                record.numbers.push_back(in_.number());
             } while ((more = in_.next()) && in_.isNumber());
             file_.records.push_back(std::move(record));
         }

@@ -28,6 +28,7 @@ struct SpriteRecord {
     std::string subFile;  // empty without ':'
     std::vector<std::string> images;
     int numberCount = 0;
+    std::vector<int> numbers;  // as the loader takes them
     int line = 0;
 };
 

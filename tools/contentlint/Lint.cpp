@@ -17,6 +17,7 @@
 #include "engine/SpriteBase.h"
 #include "tools/contentlint/DataFile.h"
 #include "tools/contentlint/DataFileClasses.h"
+#include "tools/contentlint/MapLint.h"
 
 namespace contentlint {
 
@@ -114,6 +115,9 @@ public:
             walk(root, chain, root + ": the data file");
         }
         for (const BoundName& bound : contract_.boundNames()) checkBound(bound);
+        for (const std::string& problem :
+             lintMaps([this](const std::string& name) { return itemBytes(name); }))
+            problems_.push_back(problem);
         return problems_;
     }
 

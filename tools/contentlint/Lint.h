@@ -9,6 +9,7 @@
 //   - every name of the contract exists, of its kind (and a sprite of its class, when one is named);
 //   - no text item (any item that is neither an image nor a sound) has a line that ends in a bare LF;
 //   - every class of the record-numbers lists is registered.
+//   - every quest map the container holds keeps the map rules (MapLint.h).
 // Loose files (names without "+") are looked up in the container's folder, as the game does.
 
 #include <string>

@@ -15,6 +15,7 @@
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/Composition.h"
 #include "tools/contentgen/Generator.h"
+#include "tools/contentgen/MapArt.h"
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/soundkit/WavFile.h"
@@ -101,7 +102,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
         {"iWorldMap", 800, 600, 1, 1},
     };
     const int areaSizes[10][2] = {{800, 600},  {800, 600},  {800, 600},  {800, 600},   {800, 600},
-                                  {1600, 600}, {800, 1200}, {800, 1200}, {1600, 1200}, {1600, 1800}};
+                                  {1600, 600}, {800, 1000}, {800, 1000}, {1200, 1000}, {1400, 1400}};
     for (int a = 0; a < 10; ++a)
         images.push_back({"iBackground" + std::to_string(a + 1), areaSizes[a][0], areaSizes[a][1], 1, 1});
     for (const char* piece : {"TL", "T", "TR", "R", "BR", "B", "BL", "L", "C"}) {
@@ -255,6 +256,47 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                                    {"ibtnShopLeave", 0, 52, 3, 1},
                                                    {"ibtnShopHints", 0, 52, 3, 1}})
         images.push_back(e);
+    // The quest maps' sprites, in the frame grids the map code reads.
+    const int node = kNodeFrame;
+    for (const Expected& e : std::vector<Expected>{{"inodetype", node * 13, node, 13, 1},
+                                                   {"inodecompletemarker", node * 9, node, 9, 1},
+                                                   {"inodecompletestar", 0, 0, 8, 9},
+                                                   {"inodearrow", 0, 0, 8, 1},
+                                                   {"inodetitle", 0, 0, 14, 1},
+                                                   {"inodeshadow", 0, 0, 1, 1},
+                                                   {"inodeblockexplosion", node * 6, node * 9, 6, 9},
+                                                   {"inodeconfetti", 0, 0, 10, 1},
+                                                   {"inodekey", 0, 0, 24, 1},
+                                                   {"inextareanode", 0, 0, 1, 1},
+                                                   {"inextareaarrows", 0, 0, 12, 1},
+                                                   {"iflagarea", 0, 0, 8, 1},
+                                                   {"iflagworld", 0, 0, 8, 1},
+                                                   {"imapcoin", 0, 0, 8, 1},
+                                                   {"imapcoinx", 0, 0, 1, 1},
+                                                   {"inodeplay_top", 0, 0, 1, 2},
+                                                   {"inodeplay_bottom", 0, 0, 1, 2},
+                                                   {"inodereplay_top", 0, 0, 1, 2},
+                                                   {"inodereplay_bottom", 0, 0, 1, 2},
+                                                   {"inodeenter", 0, 0, 1, 2},
+                                                   {"isunshopitem", 0, 0, 24, 1},
+                                                   {"ilastlevelcover", 0, 0, 1, 1},
+                                                   {"isnowworldiceboulder", 0, 0, 1, 1},
+                                                   {"iCoalMineOverlay", 0, 0, 1, 1},
+                                                   {"iambientbubble", 0, 0, 1, 1},
+                                                   {"iambientcloudshadow1", 0, 0, 1, 1},
+                                                   {"iambientcloudshadow2", 0, 0, 1, 1},
+                                                   {"iambientcloud", 0, 0, 1, 1},
+                                                   {"iambientsnow1", 0, 0, 1, 1},
+                                                   {"iambientsnow2", 0, 0, 1, 1},
+                                                   {"iambientsnow3", 0, 0, 1, 1},
+                                                   {"iambientbombfuse", 0, 0, 8, 1},
+                                                   {"iambientcrystalbling", 0, 0, 12, 1},
+                                                   {"iworldareabutton", 0, 0, 1, 1},
+                                                   {"iworldmapstart", 0, 0, 1, 1},
+                                                   {"icastleflags", 0, 0, 6, 4}})
+        images.push_back(e);
+    for (const char* arrow : {"imapscrollleft", "imapscrollright", "imapscrollup", "imapscrolldown"})
+        images.push_back({arrow, 0, 0, 3, 1});
 
     for (const Expected& e : images) {
         SCOPED_TRACE(e.item);

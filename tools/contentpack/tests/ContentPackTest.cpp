@@ -86,6 +86,7 @@ TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
     tree.write("content/data/datafile.txt", "<sounds>\n+sfx\n<end>\n");
     tree.write("content/data/menu.txt", "<sprites>\r\n<end>\r\n");
     tree.write("content/data/notes.md", "not a data file");
+    tree.write("content/maps/mapconn_1.txt", "1 2\n");
     tree.write("content/strings/title.txt", "IDS_GAMETITLE = Tumbelo IV\n");
     tree.write("content/strings/more.txt", "TWO = one\\ntwo\n");
     tree.write("out/manifest.txt",
@@ -100,7 +101,9 @@ TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
         byName[item.name] = textOf(item.bytes);
         order.push_back(item.name);
     }
-    EXPECT_EQ(order, (std::vector<std::string>{"datafile", "menu", "TWO", "IDS_GAMETITLE", "logo", "sfx"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"datafile", "menu", "mapconn_1", "TWO", "IDS_GAMETITLE", "logo", "sfx"}));
+    EXPECT_EQ(byName["mapconn_1"], std::string("1 2\r\n\0", 6)) << "map files are text items too";
     EXPECT_EQ(byName["datafile"], std::string("<sounds>\r\n+sfx\r\n<end>\r\n\0", 24));
     EXPECT_EQ(byName["menu"], std::string("<sprites>\r\n<end>\r\n\0", 19)) << "CR LF stays as it is";
     EXPECT_EQ(byName["IDS_GAMETITLE"], std::string("Tumbelo IV\0", 11));

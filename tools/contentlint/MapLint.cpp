@@ -1,0 +1,316 @@
+#include "tools/contentlint/MapLint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "corelib/io/ByteArrayInputStream.h"
+#include "game/quest/MapFiles.h"
+#include "game/quest/MapScrollViews.h"
+#include "tools/contentlint/DataFile.h"
+
+namespace contentlint {
+
+namespace {
+
+// The size in a PNG's header; false for anything else.
+bool pngSize(const std::vector<uint8_t>& b, int& w, int& h) {
+    static const uint8_t kMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 24 || !std::equal(kMagic, kMagic + 8, b.begin())) return false;
+    auto be = [&](size_t at) { return int(b[at] << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3]); };
+    w = be(16);
+    h = be(20);
+    return true;
+}
+
+lang::Ref<io::ByteArrayInputStream> streamOver(const std::vector<uint8_t>& bytes) {
+    return lang::Ref<io::ByteArrayInputStream>::adopt(
+        new io::ByteArrayInputStream(bytes.data(), static_cast<int>(bytes.size())));
+}
+
+bool isChallenge(int type) {
+    return type >= NODE_CLASSIC && type <= NODE_MIXED;
+}
+
+// What the checks of one map read.
+struct MapSet {
+    std::string name;
+    int area = 0;  // 0 for the world map
+    std::vector<lang::Ref<Challenge>> nodes;
+    MapHeader header;
+    std::vector<std::vector<int>> lists;  // 0-based
+    std::vector<FlagPathLine> paths;
+    int width = 0, height = 0;  // the picture's, 0 when unknown
+
+    int type(int number) const { return nodes[size_t(number - 1)]->fields[Challenge::TYPE]; }
+    bool scripted(int number) const { return nodes[size_t(number - 1)]->fields[Challenge::SCRIPTED] != 0; }
+    bool has(int number) const { return number >= 1 && number <= int(nodes.size()); }
+    // Whether node a lists node b (1-based numbers).
+    bool lists_(int a, int b) const {
+        const std::vector<int>& l = lists[size_t(a - 1)];
+        return std::find(l.begin(), l.end(), b - 1) != l.end();
+    }
+    int centreX(int number) const { return nodes[size_t(number - 1)]->fields[Challenge::CENTRE_X]; }
+    int centreY(int number) const { return nodes[size_t(number - 1)]->fields[Challenge::CENTRE_Y]; }
+};
+
+class MapLinter {
+public:
+    explicit MapLinter(const ItemBytes& item) : item_(item) {}
+
+    std::vector<std::string> run() {
+        checkNodePicture();
+        for (const char* name : {"WorldMap", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
+            MapSet map;
+            if (read(name, map)) check(map);
+        }
+        return problems_;
+    }
+
+private:
+    void fail(const std::string& item, const std::string& message) {
+        problems_.push_back("+" + item + ": " + message);
+    }
+
+    bool read(const std::string& name, MapSet& map) {
+        const std::vector<uint8_t> data = item_("mapdata_" + name);
+        if (data.empty()) return false;
+        map.name = name;
+        map.area = name == "WorldMap" ? 0 : std::stoi(name);
+        std::string error;
+        const int most = map.area ? MapFiles::kMostAreaNodes : MapFiles::kWorldMapNodes;
+        if (!MapFiles::readMapData(streamOver(data).get(), most, map.nodes, map.header, error)) {
+            fail("mapdata_" + name, error);
+            return false;
+        }
+        if (!MapFiles::readConnections(streamOver(item_("mapconn_" + name)).get(), int(map.nodes.size()),
+                                       map.lists, error)) {
+            fail("mapconn_" + name, error);
+            return false;
+        }
+        if (!MapFiles::readFlagPaths(streamOver(item_("control_" + name)).get(), int(map.nodes.size()),
+                                     map.paths, error)) {
+            fail("control_" + name, error);
+            return false;
+        }
+        pngSize(item_(map.area ? "iBackground" + name : "iWorldMap"), map.width, map.height);
+        return true;
+    }
+
+    void check(const MapSet& m) {
+        const std::string data = "mapdata_" + m.name;
+        const int count = int(m.nodes.size());
+        if (count == 0) {
+            fail(data, "the map has no nodes");
+            return;
+        }
+        if (m.area == 0) {
+            checkWorldMap(m);
+        } else {
+            checkArea(m);
+        }
+        for (int n = 1; n <= count; ++n) {
+            const int x = m.centreX(n), y = m.centreY(n);
+            if (m.width && (x < 0 || y < 0 || x >= m.width || y >= m.height))
+                fail(data, "node " + std::to_string(n) + " at " + std::to_string(x) + "," +
+                               std::to_string(y) + " lies off the map's picture");
+        }
+        checkFlagPaths(m);
+    }
+
+    void checkWorldMap(const MapSet& m) {
+        const std::string data = "mapdata_WorldMap";
+        if (m.nodes.size() != size_t(MapFiles::kWorldMapNodes))
+            fail(data, "the world map needs one node per area");
+        for (int n = 1; n <= int(m.nodes.size()); ++n) {
+            if (m.type(n) == NODE_START || m.type(n) == NODE_EXIT)
+                fail(data, "area " + std::to_string(n) +
+                               " is a start or exit node; the world map's areas are neither");
+            if (n < int(m.nodes.size()) && (!m.lists_(n, n + 1) || !m.lists_(n + 1, n)))
+                fail("mapconn_WorldMap", "areas " + std::to_string(n) + " and " + std::to_string(n + 1) +
+                                             " are not neighbours both ways; the areas make a chain");
+        }
+    }
+
+    void checkArea(const MapSet& m) {
+        const std::string data = "mapdata_" + m.name, conn = "mapconn_" + m.name;
+        const int count = int(m.nodes.size());
+        int starts = 0, exits = 0, shops = 0, challenges = 0, start = 0, exit = 0;
+        for (int n = 1; n <= count; ++n) {
+            const int t = m.type(n);
+            starts += t == NODE_START;
+            exits += t == NODE_EXIT;
+            shops += t == NODE_SHOP;
+            challenges += isChallenge(t);
+            if (t == NODE_START) start = n;
+            if (t == NODE_EXIT) exit = n;
+        }
+        if (starts != 1) fail(data, "an area has one start node, not " + std::to_string(starts));
+        if (shops < 1) fail(data, "every area has a shop");
+        if (m.area == 10) {
+            if (count != MapFiles::kMostAreaNodes)
+                fail(data, "area 10 has 35 nodes, the last of them the final level");
+            if (exits != 0) fail(data, "area 10 is the last: it has no exit");
+        } else if (exits != 1) {
+            fail(data, "an area has one exit node, not " + std::to_string(exits));
+        }
+        if (m.header.challengeTotal != challenges || m.header.nodeSlotCount != count)
+            fail(data, "the header says " + std::to_string(m.header.challengeTotal) + " challenges in " +
+                           std::to_string(m.header.nodeSlotCount) + " nodes; the map has " +
+                           std::to_string(challenges) + " in " + std::to_string(count));
+        // The one node a fresh profile holds shut.
+        const int blocked = m.area == 5 ? 3 : 0;
+        if (start) {
+            for (const int i : m.lists[size_t(start - 1)]) {
+                if (m.scripted(i + 1) || i + 1 == blocked)
+                    fail(conn, "the start's neighbour " + std::to_string(i + 1) +
+                                   " is scripted or blocked: the first animation cannot open it");
+            }
+        }
+        const auto need = [&](bool ok, const std::string& message) {
+            if (!ok) fail(data, message);
+        };
+        const auto ordinaryChallenge = [&](int n) {
+            return m.has(n) && isChallenge(m.type(n)) && !m.scripted(n);
+        };
+        const auto besideKind = [&](int n, int type) {
+            if (!m.has(n)) return false;
+            for (const int i : m.lists[size_t(n - 1)])
+                if (m.type(i + 1) == type) return true;
+            return false;
+        };
+        switch (m.area) {
+            case 1:
+                need(ordinaryChallenge(4) && besideKind(4, NODE_SHOP),
+                     "node 4 opens the puzzle parlor: a challenge beside the shop it explains");
+                need(ordinaryChallenge(7) && besideKind(7, NODE_CASINO),
+                     "node 7 explains the casino: a challenge beside a casino");
+                break;
+            case 2: {
+                need(ordinaryChallenge(5), "node 5 opens the strategy parlor: a challenge");
+                need(m.has(15) && m.scripted(15), "node 15 is the hidden node: it must be scripted");
+                bool reached = false;
+                for (int n = 1; n <= count; ++n)
+                    reached = reached || (n != 15 && m.has(15) && m.lists_(n, 15));
+                need(reached,
+                     "the hidden node 15 must be some node's neighbour, or the flag cannot reach it");
+                for (int n = 1; n <= 9 && n <= count; ++n)
+                    need((isChallenge(m.type(n)) || m.type(n) == NODE_START) && !m.scripted(n),
+                         "node " + std::to_string(n) +
+                             " must be an open challenge: nodes 1 to 9 reveal node 15");
+                break;
+            }
+            case 3:
+                need(ordinaryChallenge(3), "node 3 opens the relapse parlor: a challenge");
+                break;
+            case 4: {
+                need(ordinaryChallenge(15) && m.has(14) && m.lists_(14, 15),
+                     "node 15, the coal mine, is an ordinary neighbour of node 14");
+                int w = 0, h = 0;
+                if (m.has(15) && pngSize(item_("iCoalMineOverlay"), w, h)) {
+                    const int x = m.centreX(15), y = m.centreY(15);
+                    need(x >= 609 && x < 609 + w && y >= 99 && y < 99 + h,
+                         "node 15 lies under the coal-mine overlay at 609,99");
+                }
+                break;
+            }
+            case 5:
+                need(m.has(3) && m.has(2) && m.lists_(2, 3),
+                     "node 3, behind the ice boulder, is a neighbour of node 2");
+                break;
+            case 10:
+                need(ordinaryChallenge(35) && m.has(33) && m.lists_(33, 35),
+                     "node 35, the final level, is an ordinary neighbour of node 33");
+                break;
+            default:
+                break;
+        }
+        // A success that a pop-up defers does not report an exit opening.
+        static const std::pair<int, int> kDeferring[] = {{1, 4}, {1, 7}, {2, 5}, {3, 3}};
+        for (const auto& [area, n] : kDeferring) {
+            if (area != m.area || !m.has(n) || !exit) continue;
+            bool opens = m.lists_(n, exit);
+            for (const int i : m.lists[size_t(n - 1)])
+                if (m.type(i + 1) == NODE_SHOP || m.type(i + 1) == NODE_CASINO)
+                    opens = opens || m.lists_(i + 1, exit);
+            need(!opens,
+                 "node " + std::to_string(n) + "'s success waits for a pop-up: it must not open the exit");
+        }
+        for (const int n : MapScrollViews::nodesNamed(m.area))
+            need(m.has(n), "the scroll views name node " + std::to_string(n) + ", which the map lacks");
+        checkPictureSize(m);
+    }
+
+    void checkPictureSize(const MapSet& m) {
+        if (!m.width) return;
+        const int w = m.width, h = m.height;
+        const bool fits = m.area <= 5   ? w == 800 && h == 600
+                          : m.area == 6 ? w > 800 && h == 600
+                          : m.area <= 8 ? w == 800 && h > 600
+                          : m.area == 9 ? w > 800 && h > 600
+                                        : w > 800 && h >= 1200;
+        if (!fits)
+            fail("iBackground" + m.name, "a picture of " + std::to_string(w) + " x " + std::to_string(h) +
+                                             " does not fit area " + m.name + "'s scrolling");
+    }
+
+    void checkFlagPaths(const MapSet& m) {
+        const std::string control = "control_" + m.name;
+        std::set<std::pair<int, int>> drawn;
+        for (const FlagPathLine& line : m.paths) {
+            if (line.from >= int(m.nodes.size()) || line.to >= int(m.nodes.size())) {
+                fail(control, "line " + std::to_string(line.line) + " names a node the map lacks");
+                continue;
+            }
+            if (line.points.empty()) continue;
+            drawn.insert({std::min(line.from, line.to), std::max(line.from, line.to)});
+            const auto near = [&](const MapPoint& p, int node) {
+                return std::hypot(p.x - m.centreX(node + 1), p.y - m.centreY(node + 1)) <= 12;
+            };
+            if (!near(line.points.front(), line.from) || !near(line.points.back(), line.to))
+                fail(control, "line " + std::to_string(line.line) + " does not run from node " +
+                                  std::to_string(line.from + 1) + "'s centre to node " +
+                                  std::to_string(line.to + 1) + "'s");
+        }
+        std::set<std::pair<int, int>> reported;
+        for (int a = 0; a < int(m.lists.size()); ++a) {
+            for (const int b : m.lists[size_t(a)]) {
+                const std::pair<int, int> pair{std::min(a, b), std::max(a, b)};
+                if (b == a || drawn.count(pair) || !reported.insert(pair).second) continue;
+                fail(control, "no path for the flag between nodes " + std::to_string(pair.first + 1) +
+                                  " and " + std::to_string(pair.second + 1));
+            }
+        }
+    }
+
+    // The node picture must be larger than the inset of the click area it makes (66 x 60).
+    void checkNodePicture() {
+        const std::vector<uint8_t> text = item_("datafile");
+        if (text.empty()) return;
+        const DataFile file = readDataFile(text.data(), text.size());
+        for (const SpriteRecord& record : file.records) {
+            if (record.name != "nodetype" || record.images.empty() || record.numbers.size() < 4) continue;
+            std::string source = "+" + record.images[0];
+            for (const ImageEntry& image : file.images)
+                if (image.name == record.images[0]) source = image.file;
+            int w = 0, h = 0;
+            if (source.empty() || source[0] != '+' || !pngSize(item_(source.substr(1)), w, h)) return;
+            const int columns = std::max(1, record.numbers[2]), rows = std::max(1, record.numbers[3]);
+            if (w / columns <= 66 || h / rows <= 60)
+                fail("datafile", "the node picture of " + std::to_string(w / columns) + " x " +
+                                     std::to_string(h / rows) +
+                                     " leaves no click area inside its 66 x 60 inset");
+        }
+    }
+
+    const ItemBytes& item_;
+    std::vector<std::string> problems_;
+};
+
+}  // namespace
+
+std::vector<std::string> lintMaps(const ItemBytes& item) {
+    return MapLinter(item).run();
+}
+
+}  // namespace contentlint

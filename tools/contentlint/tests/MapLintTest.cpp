@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/contentlint/MapLint.h"
+
+using namespace contentlint;
+
+namespace {
+
+struct Node {
+    int type;
+    int x, y;
+    int scripted = 0;
+};
+
+// A PNG header of the size, enough for the lint's size test.
+std::vector<uint8_t> png(int w, int h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const int v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(uint8_t(v >> shift));
+    return b;
+}
+
+// As the packer writes text items: CR LF line ends.
+std::vector<uint8_t> text(const std::string& s) {
+    std::vector<uint8_t> out;
+    for (const char c : s) {
+        if (c == '\n') out.push_back('\r');
+        out.push_back(uint8_t(c));
+    }
+    return out;
+}
+
+// One map's three files; every pair of neighbours gets a straight path unless told otherwise.
+struct Map {
+    std::string name;
+    std::vector<Node> nodes;
+    std::vector<std::pair<int, int>> links;
+    int total = -1;  // -1: counted
+    std::vector<std::pair<int, int>> unpathed;
+
+    void into(std::map<std::string, std::vector<uint8_t>>& items) const {
+        int challenges = 0;
+        for (const Node& n : nodes) challenges += n.type <= 7;
+        std::string data =
+            std::to_string(total < 0 ? challenges : total) + " " + std::to_string(nodes.size()) + "\n";
+        for (size_t i = 0; i < nodes.size(); ++i)
+            data += std::to_string(i + 1) + " " + std::to_string(nodes[i].x) + " " +
+                    std::to_string(nodes[i].y) + " " + std::to_string(nodes[i].type) + " 0 20 9 3 4 " +
+                    std::to_string(nodes[i].scripted) + " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
+        std::vector<std::string> lists(nodes.size());
+        std::string paths;
+        for (const auto& [a, b] : links) {
+            lists[size_t(a - 1)] += " " + std::to_string(b);
+            lists[size_t(b - 1)] += " " + std::to_string(a);
+            if (std::find(unpathed.begin(), unpathed.end(), std::pair{a, b}) != unpathed.end()) continue;
+            const Node& p = nodes[size_t(a - 1)];
+            const Node& q = nodes[size_t(b - 1)];
+            paths += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(p.x) + " " +
+                     std::to_string(p.y) + " " + std::to_string(q.x) + " " + std::to_string(q.y) + "\n";
+        }
+        std::string conn;
+        for (size_t i = 0; i < nodes.size(); ++i) conn += std::to_string(i + 1) + lists[i] + "\n";
+        items["mapdata_" + name] = text(data);
+        items["mapconn_" + name] = text(conn);
+        items["control_" + name] = text(paths);
+    }
+};
+
+// Area 1 as the rules want it: start 1, node 4 beside the shop 5, node 7 beside the casino 8, exit 9.
+Map areaOne() {
+    return {"1",
+            {{10, 50, 300},
+             {0, 150, 300},
+             {0, 250, 300},
+             {3, 350, 300},
+             {8, 350, 150},
+             {0, 450, 300},
+             {0, 550, 300},
+             {9, 550, 150},
+             {11, 650, 300}},
+            {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {4, 6}, {6, 7}, {7, 8}, {6, 9}},
+            -1,
+            {}};
+}
+
+std::vector<std::string> lint(const std::vector<Map>& maps, int nodeWidth = 124) {
+    std::map<std::string, std::vector<uint8_t>> items;
+    for (const Map& m : maps) m.into(items);
+    for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(800, 600);
+    items["inodetype"] = png(nodeWidth * 13, 124);
+    items["datafile"] = text(
+        "<images>\ninodetype +inodetype\n<sprites>\nnodetype AnimateSprite inodetype 0 0 13 1 -1\n<end>\n");
+    return lintMaps([&](const std::string& name) {
+        const auto found = items.find(name);
+        return found == items.end() ? std::vector<uint8_t>() : found->second;
+    });
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+    std::string all;
+    for (const std::string& p : problems) all += p + "\n";
+    return all;
+}
+
+}  // namespace
+
+TEST(MapLint, mapsThatKeepTheRulesPassAndAMissingMapIsNotLinted) {
+    EXPECT_EQ(joined(lint({areaOne()})), "");
+    Map world{"WorldMap", {}, {}, -1, {}};
+    for (int k = 0; k < 10; ++k) {
+        world.nodes.push_back({6, 50 + 70 * k, 300});
+        if (k) world.links.push_back({k, k + 1});
+    }
+    EXPECT_EQ(joined(lint({world})), "");
+}
+
+TEST(MapLint, eachRuleFailsOnItsOwnFault) {
+    struct Case {
+        const char* fault;
+        std::function<void(std::vector<Map>&)> breakIt;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"two starts", [](std::vector<Map>& m) { m[0].nodes[2].type = 10; }, "one start node, not 2"},
+        {"no shop", [](std::vector<Map>& m) { m[0].nodes[4].type = 9; }, "every area has a shop"},
+        {"no exit", [](std::vector<Map>& m) { m[0].nodes[8].type = 0; }, "one exit node, not 0"},
+        {"a wrong header", [](std::vector<Map>& m) { m[0].total = 3; }, "the header says 3 challenges"},
+        {"a scripted neighbour of the start", [](std::vector<Map>& m) { m[0].nodes[1].scripted = 1; },
+         "is scripted or blocked"},
+        {"node 4 away from the shop",
+         [](std::vector<Map>& m) {
+             m[0].links[3] = {3, 5};
+         },
+         "node 4 opens the puzzle"},
+        {"node 7 beside the exit",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({7, 9});
+         },
+         "node 7's success waits for a pop-up"},
+        {"a pair without a path",
+         [](std::vector<Map>& m) {
+             m[0].unpathed.push_back({2, 3});
+         },
+         "no path for the flag between nodes 2 and 3"},
+        {"a node off the picture", [](std::vector<Map>& m) { m[0].nodes[6].x = 900; },
+         "lies off the map's picture"},
+        {"a refused file", [](std::vector<Map>& m) { m[0].nodes[3].type = 14; },
+         "+mapdata_1: line 5: node 4 has the type 14"},
+        {"area 7 unsized", [](std::vector<Map>& m) { m[0].name = "7"; }, "+iBackground7"},
+        {"area 10 with an exit", [](std::vector<Map>& m) { m[0].name = "10"; },
+         "area 10 is the last: it has no exit"},
+        {"the world map without its chain",
+         [](std::vector<Map>& m) {
+             m[0].name = "WorldMap";
+             m[0].nodes.resize(10, {6, 100, 100});
+         },
+         "are not neighbours both ways"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Map> maps = {areaOne()};
+        c.breakIt(maps);
+        const std::string problems = joined(lint(maps));
+        EXPECT_NE(problems.find(c.says), std::string::npos) << c.fault << ":\n" << problems;
+    }
+    EXPECT_NE(joined(lint({areaOne()}, 60)).find("leaves no click area"), std::string::npos);
+}
+
+TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
+    Map four = areaOne();
+    four.name = "4";
+    EXPECT_NE(joined(lint({four})).find("node 15, the coal mine"), std::string::npos);
+    Map five = areaOne();
+    five.name = "5";
+    five.links.push_back({1, 3});
+    const std::string problems = joined(lint({five}));
+    EXPECT_NE(problems.find("neighbour 3 is scripted or blocked"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("node 3, behind the ice boulder"), std::string::npos) << "node 2 lists node 3";
+}
