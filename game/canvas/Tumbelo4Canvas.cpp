@@ -8,6 +8,8 @@
 #include "game/canvas/UserData.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/quest/Challenge.h"
+#include "game/quest/Map.h"
+#include "game/quest/MapNodeSprite.h"
 #include "game/quest/QuestClasses.h"
 #include "toolkit/AudioClip.h"
 
@@ -24,6 +26,10 @@ Tumbelo4Canvas::~Tumbelo4Canvas() {
     destroy();
     delete userData;
     lang::releaseAndClear(challenge);
+    lang::releaseAndClear(areaMap);
+    // The maps' templates are this canvas's sprites.
+    Map::releaseStaticSprites();
+    MapNodeSprite::releaseStaticImages();
     lang::releaseAndClear(bombOverlay);
     lang::releaseAndClear(placeablePowerupSprite);
     lang::releaseAndClear(parlorPuzzleList);

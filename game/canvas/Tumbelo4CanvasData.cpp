@@ -123,11 +123,13 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     gameParlor->setPopUp(popUp, bound<sprite::Sprite>("blackdrop"));
     bindCoins();
     for (const char* name : kMapTemplates) hide(name);
+    bindScreens();
     bindOutlines();
     hide("worldmapflag");
     shopItemSprite = bound<sprite::Sprite>("sunshopitem");
     if (shopItemSprite) shopItemSprite->show(false);
     initializeUserData();
+    handRecordToDialogs();
     addSprite(nullptr, placeablePowerupSprite, -1);
     for (sprite::ParticleSprite*& particles : fireworks) {
         particles = new sprite::ParticleSprite(100, 100);

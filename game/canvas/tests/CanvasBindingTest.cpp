@@ -306,7 +306,7 @@ TEST_F(StartUpCheck, DataWithoutBoundNamesStopsWithOneMessageNamingThemAll) {
                                  "sprite BombOverlay", "string STR_TOTALSCORE", "image +iConsoleTop11"})
         EXPECT_NE(message.find(expected), std::string::npos) << expected << " in " << message;
     EXPECT_EQ(message.find("sound 0,"), std::string::npos) << "the one sound there is is not missing";
-    EXPECT_EQ(message.find("worldmapdlg"), std::string::npos) << "pending names are not looked for";
+    EXPECT_EQ(message.find("trophy25"), std::string::npos) << "pending names are not looked for";
     EXPECT_FALSE(game.canvas().isLoaded());
     EXPECT_EQ(game.canvas().startMenu, nullptr) << "nothing was bound";
     EXPECT_EQ(game.canvas().boardMirror.blockSprites.length, 0);

@@ -1,0 +1,135 @@
+// A game's way from its end to the next screen: the two "no" answers of the score prompts, the end of
+// the countdown and puzzle statistics, quitting from the in-game menu, and the replay prompt.
+//
+// One prompt shows at a time: a score that entered the local table shows the table, whose closing
+// leads on (to the replay prompt, or with the leave-to-parlor flag to the parlor); only a score that
+// did not enter it leads on at once.
+
+#include "engine/NumberSprite.h"
+#include "game/board/BoardCodes.h"
+#include "game/canvas/Tumbelo4Canvas.h"
+
+namespace {
+
+constexpr int kParlorState = 5;
+constexpr int kGameOverState = 7;
+constexpr int kLevelStartState = 16;
+constexpr int kCountdownStatsState = 12;
+constexpr int kPuzzleStatsState = 13;
+constexpr int kPauseState = 14;
+
+// A game that can be quit: on screen and paused by the menu, or in play. Elsewhere (the parlor's
+// menu, a game already over) there is no score left to offer.
+bool gameToQuit(int state) {
+    return state == kPauseState || state == 6 || state == 8 || state == 9 || state == 10 || state == 15 ||
+           state == 16;
+}
+
+// The level was won before the quit: cleared, its bonus under way, or the countdown's statistics.
+bool wonBeforeQuit(int stateBeforePause) {
+    return stateBeforePause == 8 || stateBeforePause == 9 || stateBeforePause == 10 ||
+           stateBeforePause == kCountdownStatsState;
+}
+
+}  // namespace
+
+void Tumbelo4Canvas::onNoGlobal(const ActionCall& call) {
+    if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
+    const bool entered = setHighScore(false);
+    if ((leaveToParlor && !entered) || gameMode == MODE_PUZZLE) {
+        switchState(kParlorState);
+    } else if (gameState == kGameOverState && !entered) {
+        showNamed("blackdrop");
+        showNamed("replay");
+    }
+}
+
+void Tumbelo4Canvas::onNoSubmit(const ActionCall& call) {
+    if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
+    if (leaveToParlor) {
+        switchState(kParlorState);
+    } else if (gameState == kGameOverState) {
+        showNamed("blackdrop");
+        showNamed("replay");
+    } else {
+        hide("blackdrop");
+    }
+}
+
+void Tumbelo4Canvas::onStatsDone(const ActionCall&) {
+    // A notice that outlives its screen is dropped.
+    if (gameMode == MODE_COUNTDOWN && gameState == kCountdownStatsState) {
+        if (questFlag) {
+            GoBackToAreaMap(true);
+        } else {
+            showGameOver(true);
+        }
+    } else if (gameMode == MODE_PUZZLE && gameState == kPuzzleStatsState) {
+        hide("consoletext");
+        ResetGrid(true);
+        gameState = kLevelStartState;
+        music(false);
+        music(true);
+        if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(linesLeft);
+        if (auto* shown = bound<sprite::NumberSprite>("level")) shown->setNumber(level - firstLevel + 1);
+    }
+}
+
+void Tumbelo4Canvas::onQuit(const ActionCall&) {
+    if (!gameToQuit(gameState)) {
+        hide("menu");
+        hide("questmenu");
+        showBackdropForDialogs();
+        return;
+    }
+    if (questFlag) {
+        puzzleHintStep = 0;
+        puzzleHintMode = false;
+        for (auto& kind : outlineEdges) {
+            for (auto& column : kind) {
+                for (sprite::Sprite* edge : column) {
+                    if (edge) edge->show(false);
+                }
+            }
+        }
+        hide("questmenu");
+        hide("bonus");
+        stopAllBlocks();
+        GoBackToAreaMap(wonBeforeQuit(gameState == kPauseState ? stateBeforePause : gameState));
+        return;
+    }
+    leaveToParlor = true;
+    hide("menu");
+    hide("questmenu");
+    hide("bonus");
+    boardSeed = random.getLong();
+    if (score <= 0) {
+        switchState(kParlorState);
+        return;
+    }
+    showNamed("blackdrop");
+    if (scoreService.reachable()) {
+        showNamed("globalask");
+        return;
+    }
+    // No service: the local table at once, and the parlor unless the table shows.
+    if (!setHighScore(false) || gameMode == MODE_PUZZLE) switchState(kParlorState);
+}
+
+void Tumbelo4Canvas::onYesReplay(const ActionCall&) {
+    hide("blackdrop");
+    restartLevel();
+}
+
+void Tumbelo4Canvas::onNoReplay(const ActionCall&) {
+    leaveToParlor = true;
+    hide("replay");
+    boardSeed = random.getLong();
+    if (gameMode != MODE_PUZZLE) {
+        switchState(kParlorState);
+    } else if (scoreService.reachable()) {
+        showNamed("globalask");
+    } else {
+        handleAction(getSpriteBase("globalask"), lang::String("bnoglobal"));
+    }
+}
