@@ -417,7 +417,8 @@ window::Image* DataLoader::imageFromPath(const lang::String& path) {
         reporter().missing(lang::String("Refused image path ") + path);
         return new window::Image;
     }
-    auto* image = new window::Image(source);
+    // Decoded when first drawn: the pictures of screens that start hidden are not decoded to be let go.
+    auto* image = new window::Image(source, window::Image::Decode::WhenUsed);
     if (!image->valid()) reporter().missing(lang::String("Cannot load image ") + source);
     return image;
 }

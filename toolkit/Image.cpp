@@ -68,6 +68,11 @@ Image::Image(const lang::String& name) : source_(name) {
     decodeSource();
 }
 
+Image::Image(const lang::String& name, Decode when) : source_(name) {
+    if (when == Decode::WhenUsed && readSize()) return;
+    if (!loadFailed_) decodeSource();
+}
+
 Image::Image(const unsigned char* bytes, size_t length) {
     createImage(bytes, length);
 }
@@ -190,18 +195,13 @@ void Image::addSourceReader(const char* prefix, SourceReader reader) {
     all.readers.emplace_back(prefix, reader);
 }
 
-void Image::createImage(const lang::String& name) {
+bool Image::readSource(const lang::String& name, std::vector<unsigned char>& encoded) {
+    encoded.clear();
     if (SourceReader reader = readerFor(name)) {
-        std::vector<unsigned char> encoded;
-        if (!reader(name, encoded)) {
-            loadFailed_ = true;
-            return;
-        }
-        createImage(encoded.data(), encoded.size());
-        return;
+        if (reader(name, encoded)) return true;
+        loadFailed_ = true;
+        return false;
     }
-    std::unique_ptr<unsigned char[]> bytes;
-    size_t total = 0;
     try {
         lang::Ref<io::InputStream> stream;
         if (name.startsWith("+")) {
@@ -209,44 +209,77 @@ void Image::createImage(const lang::String& name) {
         } else {
             if (!platform_independent::FileExists(name.c_str())) {
                 loadFailed_ = true;
-                return;
+                return false;
             }
             stream = lang::Ref<io::InputStream>::adopt(new io::FileInputStream(name));
         }
-        size_t capacity = kFirstReadSize;
-        bytes.reset(new unsigned char[capacity]);
+        size_t total = 0;
+        encoded.resize(kFirstReadSize);
         for (;;) {
-            const int n = stream->read(bytes.get(), static_cast<int>(total), static_cast<int>(capacity - total));
+            const int n = stream->read(encoded.data(), static_cast<int>(total),
+                                       static_cast<int>(encoded.size() - total));
             if (n < 1) break;
             total += static_cast<size_t>(n);
-            if (total < capacity) continue;
-            if (capacity >= kLargestSource) {
+            if (total < encoded.size()) continue;
+            if (encoded.size() >= kLargestSource) {
                 loadFailed_ = true;
-                return;
+                return false;
             }
-            std::unique_ptr<unsigned char[]> larger(new unsigned char[capacity * 2]);
-            std::memcpy(larger.get(), bytes.get(), total);
-            bytes = std::move(larger);
-            capacity *= 2;
+            encoded.resize(encoded.size() * 2);
         }
+        encoded.resize(total);
         stream->close();
     } catch (lang::Exception* e) {
         e->release();
         loadFailed_ = true;
-        return;
+        return false;
     }
-    createImage(bytes.get(), total);
+    return true;
+}
+
+void Image::createImage(const lang::String& name) {
+    std::vector<unsigned char> encoded;
+    if (readSource(name, encoded)) createImage(encoded.data(), encoded.size());
+}
+
+bool Image::readSize() {
+    const int bar = source_.indexOf('|');
+    std::vector<unsigned char> encoded;
+    if (!readSource(bar < 0 ? source_ : source_.substring(0, bar), encoded)) return false;
+    // A PNG's size is its first chunk's: IHDR, with width and height big-endian.
+    if (encoded.size() < 24 || !CheckPNG(encoded.data()) || std::memcmp(encoded.data() + 12, "IHDR", 4) != 0)
+        return false;
+    const auto bigEndian = [&encoded](size_t at) {
+        return uint32_t{encoded[at]} << 24 | uint32_t{encoded[at + 1]} << 16 |
+               uint32_t{encoded[at + 2]} << 8 | uint32_t{encoded[at + 3]};
+    };
+    const uint32_t width = bigEndian(16), height = bigEndian(20);
+    if (width < 1 || height < 1 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide))
+        return false;
+    width_ = static_cast<int>(width);
+    height_ = static_cast<int>(height);
+    decodePending_ = true;
+    return true;
 }
 
 void Image::createImage(const unsigned char* bytes, size_t length) {
+    decodePending_ = false;
     releaseSystemObj();
     freePixels(pixels_);
-    width_ = 0;
-    height_ = 0;
     hasAlpha_ = false;
     loadFailed_ = false;
-    if (!bytes || length <= kShortestImage) return;
+    // The size changes only when the decode gives another: a picture whose size was read ahead keeps it
+    // for the readers that do not wait for the decode.
+    const auto takeSize = [this](int width, int height) {
+        if (width_ != width) width_ = width;
+        if (height_ != height) height_ = height;
+    };
+    if (!bytes || length <= kShortestImage) {
+        takeSize(0, 0);
+        return;
+    }
     if (length > INT_MAX) {
+        takeSize(0, 0);
         loadFailed_ = true;
         return;
     }
@@ -265,12 +298,12 @@ void Image::createImage(const unsigned char* bytes, size_t length) {
         ok = ReadJPEG(data, size, decoded, width, height);
     }
     if (!ok || !decoded) {
+        takeSize(0, 0);
         loadFailed_ = true;
         return;
     }
     pixels_ = reinterpret_cast<uint32_t*>(decoded);
-    width_ = width;
-    height_ = height;
+    takeSize(width, height);
     hasAlpha_ = alpha != 0;
 }
 

@@ -11,6 +11,7 @@
 // the drawing surfaces hold it while they read or write the pixels. Code that keeps the pointer of
 // getImageBuffer() while another thread may flush the image holds the monitor too (lang::Lock).
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -31,6 +32,10 @@ public:
     Image();
     // Decodes the source name; a failure only sets the load-failed flag.
     explicit Image(const lang::String& name);
+    // With Decode::WhenUsed a PNG source gives only its size now and decodes when its pixels are first
+    // asked for; it counts as valid until that decode fails. Other pictures decode at once.
+    enum class Decode { Now, WhenUsed };
+    Image(const lang::String& name, Decode when);
     // Decodes encoded bytes (GIF, PNG or JPEG); such an image has no source name, so it stays empty
     // after flush().
     Image(const unsigned char* bytes, size_t length);
@@ -58,7 +63,8 @@ public:
     // Ignored while the image has no pixels.
     void setHasAlpha(bool on);
     bool hasAlpha() const { return hasAlpha_; }
-    bool valid() const { return pixels_ != nullptr; }
+    // Pixels there, or a decode still to come.
+    bool valid() const { return pixels_ != nullptr || decodePending_; }
     bool hasSystemObj() const { return surface_ != nullptr; }
     bool loadFailed() const { return loadFailed_; }
 
@@ -104,6 +110,10 @@ private:
     void decodeSource();
     void createImage(const unsigned char* bytes, size_t length);
     void createImage(const lang::String& name);
+    // The encoded bytes of a source name (no mask); false, with the load-failed flag, when there are none.
+    bool readSource(const lang::String& name, std::vector<unsigned char>& encoded);
+    // The size of a PNG source from its header, the decode left for later; false for anything else.
+    bool readSize();
     bool allocate(bool cleared);
     void releaseSystemObj();
 
@@ -115,6 +125,8 @@ private:
     int width_ = 0;
     bool hasAlpha_ = false;
     bool loadFailed_ = false;
+    // Set by a size read for a decode that has not happened yet.
+    std::atomic<bool> decodePending_{false};
     lang::String source_;
 };
 

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <string>
 
-#include "corelib/io/ByteArrayInputStream.h"
-#include "corelib/io/StreamTokenizer.h"
 #include "corelib/lang/ResourceFile.h"
 #include "corelib/util/Hashtable.h"
 #include "corelib/util/Vector.h"
@@ -18,6 +16,7 @@
 #include "engine/LoadReporter.h"
 #include "engine/NewFontSprite.h"
 #include "engine/User.h"
+#include "game/board/ParlorPuzzles.h"
 #include "game/canvas/UserData.h"
 #include "game/quest/ChallengeFailureDialog.h"
 #include "game/quest/GameParlorDialog.h"
@@ -143,33 +142,16 @@ TEST_F(QuestScreens, theParlorOpensItsModesAndStartsThem) {
 TEST_F(QuestScreens, theChooserShowsTheParlorsPuzzles) {
     PuzzleChooser* chooser = screen<PuzzleChooser>("puzzlechooserdlg");
     ASSERT_NE(chooser, nullptr);
-    // The parlor puzzles as the canvas reads them: the count, then per puzzle its number, its name and
-    // its cells.
-    Ref<io::ByteArrayInputStream> in = Ref<io::ByteArrayInputStream>::adopt(
-        new io::ByteArrayInputStream(lang::String("+gameparlorpuzzlelevels")));
-    Ref<io::StreamTokenizer> tokens = Ref<io::StreamTokenizer>::adopt(new io::StreamTokenizer(in.get()));
-    tokens->commentChar(';');
-    tokens->quoteChar('"');
-    tokens->parseNumbers();
-    ASSERT_EQ(tokens->nextToken(), io::StreamTokenizer::TT_NUMBER);
-    const int count = int(tokens->numberValue);
-    ASSERT_GE(count, 1);
-    lang::IntArray cells(1 + count * PuzzleChooser::kPuzzleStride);
-    cells[0] = count;
+    // The parlor puzzles as the canvas holds them.
+    const ParlorPuzzles puzzles = ParlorPuzzles::load();
+    ASSERT_TRUE(puzzles.loaded()) << puzzles.error.c_str();
+    lang::IntArray cells;
+    puzzles.levelData(cells);
     util::Vector names;
-    int next = 1;
-    for (int n = 0; n < count; ++n) {
-        ASSERT_EQ(tokens->nextToken(), io::StreamTokenizer::TT_NUMBER);
-        cells[next++] = int(tokens->numberValue);
-        ASSERT_EQ(tokens->nextToken(), io::StreamTokenizer::TT_WORD);
-        Ref<lang::String> name = Ref<lang::String>::adopt(new lang::String(tokens->stringValue));
+    for (const ParlorPuzzles::Puzzle& puzzle : puzzles.puzzles) {
+        Ref<lang::String> name = Ref<lang::String>::adopt(new lang::String(puzzle.name));
         names.addElement(name.get());
-        for (int i = 0; i < PuzzleChooser::kCells; ++i) {
-            ASSERT_EQ(tokens->nextToken(), io::StreamTokenizer::TT_NUMBER) << n << " " << i;
-            cells[next++] = int(tokens->numberValue);
-        }
     }
-    EXPECT_EQ(tokens->nextToken(), io::StreamTokenizer::TT_EOF);
     Ref<sprite::User> store = Ref<sprite::User>::adopt(new sprite::User("", ""));
     store->loadOptions("TumbeloIV");
     store->setIntOption("\\puzzle_maxLevel", 5);

@@ -25,11 +25,13 @@ Tumbelo4Canvas::~Tumbelo4Canvas() {
     // The threads reach the fields: they end first.
     destroy();
     delete userData;
-    lang::releaseAndClear(challenge);
     lang::releaseAndClear(areaMap);
     // The maps' templates are this canvas's sprites.
-    Map::releaseStaticSprites();
-    MapNodeSprite::releaseStaticImages();
+    if (isLoaded()) {
+        Map::releaseStaticSprites();
+        MapNodeSprite::releaseStaticImages();
+    }
+    lang::releaseAndClear(challenge);
     lang::releaseAndClear(bombOverlay);
     lang::releaseAndClear(placeablePowerupSprite);
     lang::releaseAndClear(parlorPuzzleList);

@@ -594,10 +594,10 @@ private:
     void bindMusicAndVolumes();
     void bindEffects();
     void bindCoins();
+    void bindMapTemplates();
     void bindOutlines();
-    // The map and node templates, the area map and the world map; the prompts the dispatcher shows,
-    // hidden (Tumbelo4CanvasScreenBinding.cpp).
-    void bindScreens();
+    // The prompts the dispatcher shows, hidden (Tumbelo4CanvasPromptBinding.cpp).
+    void bindPrompts();
 
     std::string startupProblem_;
 };

@@ -23,7 +23,10 @@
 #include "game/frontend/OptionsSprite.h"
 #include "game/frontend/ProfileInputPrompt.h"
 #include "game/frontend/ProfileList.h"
+#include "game/quest/Flag.h"
 #include "game/quest/GameParlorDialog.h"
+#include "game/quest/Map.h"
+#include "game/quest/MapNodeSprite.h"
 #include "game/quest/PuzzleChooser.h"
 #include "toolkit/AudioClip.h"
 #include "toolkit/Frame.h"
@@ -99,7 +102,8 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
 
     startMenu = bound<sprite::DialogSprite>("startmenudlg");
     gameParlor = bound<GameParlorDialog>("gameparlordlg");
-    hide("worldmapdlg");
+    worldMap = bound<Map>("worldmapdlg");
+    worldMap->show(false);
     gameParlor->show(false);
     if (!showLinkOption) {
         if (auto* link = dynamic_cast<sprite::ButtonSprite*>(startMenu->getSpriteBase("upsellQW")))
@@ -121,9 +125,8 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     popUp->initialize(false);
     popUp->show(false);
     gameParlor->setPopUp(popUp, bound<sprite::Sprite>("blackdrop"));
-    bindCoins();
-    for (const char* name : kMapTemplates) hide(name);
-    bindScreens();
+    bindMapTemplates();
+    bindPrompts();
     bindOutlines();
     hide("worldmapflag");
     shopItemSprite = bound<sprite::Sprite>("sunshopitem");
@@ -268,6 +271,33 @@ void Tumbelo4Canvas::bindCoins() {
     consoleCoinDisplay = insertCopy(*coin, backdrop, 1);
     consoleCoinSign = insertCopy(*sign, backdrop, 1);
     coinWinSign = insertCopy(*sign, coinWinAnimation, 0);
+}
+
+void Tumbelo4Canvas::bindMapTemplates() {
+    // The maps keep copies of the node pictures; the templates' own pictures are let go.
+    MapNodeSprite::SetStaticImages(
+        bound<sprite::AnimateSprite>("nodetype"), bound<sprite::AnimateSprite>("nodecompletemarker"),
+        bound<sprite::AnimateSprite>("nodecompletestar"),
+        bound<sprite::AnimateSprite>("nodeunlockedarrowanim"), bound<sprite::AnimateSprite>("nodetitle"),
+        bound<sprite::Sprite>("nodeshadow"), bound<sprite::AnimateSprite>("nodeblockexplosion"),
+        bound<sprite::AnimateSprite>("nodeconfettiexplosion"),
+        bound<sprite::AnimateSprite>("nodekeyanimation"), bound<sprite::Sprite>("nextareanode"),
+        bound<sprite::AnimateSprite>("nextareanodearrows"));
+    MapNodeSprite::unloadSprites(false);
+    bindCoins();
+    for (const char* name : kMapTemplates) hide(name);
+    Map::SetStaticSprites(
+        bound<sprite::ButtonSprite>("mapscrollleft"), bound<sprite::ButtonSprite>("mapscrollright"),
+        bound<sprite::ButtonSprite>("mapscrollup"), bound<sprite::ButtonSprite>("mapscrolldown"),
+        bound<Flag>("staranimbigflag"), bound<Flag>("worldmapflag"), bound<PopUpDialog>("popupdlg"), popUp,
+        bound<sprite::AnimateSprite>("mapcoinui"), bound<sprite::Sprite>("mapcoinx"),
+        bound<sprite::NumberSprite>("mapcoinnumbers"), bound<sprite::ButtonSprite>("nodeenter"),
+        bound<sprite::ButtonSprite>("nodeplay"), bound<sprite::ButtonSprite>("nodereplay"),
+        bound<sprite::AnimateSprite>("sunshopitem"), bound<sprite::AnimateSprite>("lastlevelcover"));
+    // The area map is drawn just below the mini menu, which stays above it.
+    areaMap = new Map;
+    areaMap->show(false);
+    addSprite(nullptr, areaMap, getSpriteZ(getSpriteBase("mapminimenudlg")));
 }
 
 void Tumbelo4Canvas::bindOutlines() {

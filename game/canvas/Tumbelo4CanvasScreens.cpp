@@ -5,6 +5,7 @@
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/quest/GameParlorDialog.h"
+#include "game/quest/Map.h"
 
 void Tumbelo4Canvas::switchState(int state) {
     lang::Lock lock(*this, true);
@@ -22,7 +23,9 @@ void Tumbelo4Canvas::switchState(int state) {
         areaName = "";
         // The first entry, from setData, shows the start menu as the data made it.
         if (gameState != 0 && startMenu) startMenu->fadeIn();
-        hide("worldmapdlg");
+        for (Map* map : {worldMap, areaMap}) {
+            if (map) map->show(false);
+        }
         if (gameParlor) gameParlor->show(false);
         hide("buttonminimenu");
     }

@@ -81,7 +81,8 @@ protected:
                                     {"iJunk", std::vector<uint8_t>(40, 7)}},
                                    &error))
             << error;
-        chainResourceFile(Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(container_.c_str())).get());
+        chainResourceFile(
+            Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(container_.c_str())).get());
     }
     void TearDown() override {
         closeResourceFiles();
@@ -343,4 +344,43 @@ TEST_F(ImageTest, ReloadRacesWithDrawing) {
     flusher.join();
     for (std::thread& t : drawers) t.join();
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(ImageTest, ADecodeWhenUsedReadsOnlyAPngsSizeUntilItsPixelsAreAskedFor) {
+    constexpr uint32_t kBlue = 0xFF0000CCu;
+    const std::string path = writeFile("late.png", testimage::writePng(solid(5, 2, kRed), 5, 2));
+    Ref<Image> late = Ref<Image>::adopt(new Image(lang::String(path.c_str()), Image::Decode::WhenUsed));
+    EXPECT_TRUE(late->valid());
+    EXPECT_EQ(late->getWidth(), 5);
+    EXPECT_EQ(late->getHeight(), 2);
+    // The file changes before the pixels are first asked for: they are the new file's.
+    writeFile("late.png", testimage::writePng(solid(5, 2, kBlue), 5, 2));
+    EXPECT_EQ(pixelsOf(*late), solid(5, 2, kBlue));
+
+    // A masked name decodes as the plain constructor decodes it.
+    Ref<Image> masked = Ref<Image>::adopt(new Image(lang::String("+iRed|+iMask"), Image::Decode::WhenUsed));
+    Ref<Image> now = Ref<Image>::adopt(new Image(lang::String("+iRed|+iMask")));
+    EXPECT_EQ(masked->getWidth(), 4);
+    EXPECT_EQ(pixelsOf(*masked), pixelsOf(*now));
+    EXPECT_TRUE(masked->hasAlpha());
+
+    // Missing and undecodable sources are not valid from the start; a GIF decodes at once.
+    for (const char* name : {"+iNone", "+iJunk"}) {
+        Ref<Image> failed = Ref<Image>::adopt(new Image(lang::String(name), Image::Decode::WhenUsed));
+        EXPECT_FALSE(failed->valid()) << name;
+        EXPECT_EQ(failed->getImageBuffer(), nullptr) << name;
+    }
+    Ref<Image> gif = Ref<Image>::adopt(new Image(lang::String("+iGif"), Image::Decode::WhenUsed));
+    EXPECT_TRUE(gif->valid());
+    EXPECT_EQ(gif->getWidth(), 4);
+
+    // A PNG whose body is damaged counts as valid until its decode fails.
+    std::vector<uint8_t> damaged = testimage::writePng(solid(5, 2, kRed), 5, 2);
+    for (size_t i = 40; i < damaged.size() - 12; ++i) damaged[i] ^= 0x5A;
+    const std::string broken = writeFile("broken.png", damaged);
+    Ref<Image> bad = Ref<Image>::adopt(new Image(lang::String(broken.c_str()), Image::Decode::WhenUsed));
+    EXPECT_TRUE(bad->valid());
+    EXPECT_EQ(bad->getImageBuffer(), nullptr);
+    EXPECT_FALSE(bad->valid());
+    EXPECT_TRUE(bad->loadFailed());
 }

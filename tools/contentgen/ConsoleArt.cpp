@@ -345,56 +345,10 @@ artkit::Raster drawOutlinePiece(int w, int h, const Colour& line, const Colour& 
     return canvas.toRaster();
 }
 
-// A coin turning about its upright axis, frames side by side.
-artkit::Raster drawCoinStrip(const artkit::RecipeSection& coins) {
-    const int size = coins.integer("size"), frames = coins.integer("frames");
-    const Colour gold = coins.colour("gold"), edge = coins.colour("edge");
-    artkit::Raster strip(size * frames, size);
-    for (int f = 0; f < frames; ++f) {
-        artkit::Canvas canvas(size, size);
-        cairo_t* cr = canvas.cr();
-        const double squeeze = std::max(0.12, std::abs(std::cos(M_PI * f / frames)));
-        const double r = size / 2.0 - 1.5;
-        cairo_save(cr);
-        cairo_translate(cr, size / 2.0, size / 2.0);
-        cairo_scale(cr, squeeze, 1);
-        artkit::circlePath(cr, 0, 0, r);
-        cairo_restore(cr);
-        edge.use(cr);
-        cairo_fill(cr);
-        cairo_save(cr);
-        cairo_translate(cr, size / 2.0, size / 2.0);
-        cairo_scale(cr, squeeze, 1);
-        artkit::circlePath(cr, 0, 0, r - 2);
-        cairo_restore(cr);
-        artkit::linearStops(cr, 0, 0, size, size,
-                            {{0, gold.lighter(0.5)}, {0.5, gold}, {1, gold.darker(0.3)}});
-        cairo_fill(cr);
-        if (squeeze > 0.5) {
-            cairo_save(cr);
-            cairo_translate(cr, size / 2.0, size / 2.0);
-            cairo_scale(cr, squeeze, 1);
-            artkit::starPath(cr, 0, 0, r * 0.55, r * 0.25, 5);
-            cairo_restore(cr);
-            edge.withAlpha(0.75).use(cr);
-            cairo_fill(cr);
-        }
-        strip.paste(canvas.toRaster(), f * size, 0);
-    }
-    return strip;
-}
-
-artkit::Raster drawCoinX(const artkit::RecipeSection& coins) {
-    artkit::Canvas canvas(16, 18);
-    artkit::drawTextCentred(
-        canvas.cr(), labelText(15, coins.colour("sparkle"), coins.colour("edge").darker(0.4)), "x", 8, 9);
-    return canvas.toRaster();
-}
-
 // A four-pointed sparkle that flares and fades, frames side by side.
-artkit::Raster drawSparkleStrip(const artkit::RecipeSection& coins) {
+artkit::Raster drawSparkleStrip(const artkit::RecipeSection& reward) {
     const int size = 40;
-    const Colour sparkle = coins.colour("sparkle");
+    const Colour sparkle = reward.colour("sparkle");
     artkit::Raster strip(size * kSparkleFrames, size);
     for (int f = 0; f < kSparkleFrames; ++f) {
         artkit::Canvas canvas(size, size);
@@ -480,11 +434,9 @@ void addConsoleJobs(const artkit::Recipe& console, AssetSink& sink, JobRunner& j
         sink.image("iHintRightEdge", "board", drawOutlinePiece(12, 22, line, glow));
         sink.image("iHintTopEdge", "board", drawOutlinePiece(22, 12, line, glow));
     });
-    jobs.add("coins", [&console, &sink] {
-        const artkit::RecipeSection& coins = console.section("coins");
-        sink.image("iCoin", "coins", drawCoinStrip(coins), coins.integer("frames"), 1);
-        sink.image("iCoinX", "coins", drawCoinX(coins));
-        sink.image("iCoinSparkle", "coins", drawSparkleStrip(coins), kSparkleFrames, 1);
+    jobs.add("reward sparkle", [&console, &sink] {
+        sink.image("iCoinSparkle", "coins", drawSparkleStrip(console.section("reward_sparkle")),
+                   kSparkleFrames, 1);
     });
 }
 

@@ -3,7 +3,7 @@
 // parlor around the board (iConsoleTop, iConsoleBottom, iConsoleLeft and iConsoleRight followed by 1 to
 // 11), its plates, holders, pause meter and mode titles, the board's backing and frame, the hint
 // outline pieces, the dark play area with its two flashlights, the banners over the board and the
-// coins. The floating bonus digits of its [digits] sections are made with the other digit strips.
+// reward's sparkle. The floating bonus digits of its [digits] sections are made with the other digit strips.
 
 #include "tools/artkit/Raster.h"
 #include "tools/artkit/Recipe.h"

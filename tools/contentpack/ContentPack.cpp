@@ -47,6 +47,8 @@ std::vector<ContainerEntry> gatherContent(const fs::path& content, const fs::pat
         items.push_back({file.stem().string(), TextItem(readText(file))});
     for (const fs::path& file : textFilesIn(content / "maps"))
         items.push_back({file.stem().string(), TextItem(readText(file))});
+    for (const fs::path& file : textFilesIn(content / "puzzles"))
+        items.push_back({file.stem().string(), TextItem(readText(file))});
 
     const std::vector<fs::path> stringFiles = textFilesIn(content / "strings");
     if (stringFiles.empty()) throw std::runtime_error("no string table in " + (content / "strings").string());

@@ -20,6 +20,7 @@
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/canvas/UserData.h"
+#include "game/quest/Map.h"
 #include "game/testing/CanvasHarness.h"
 #include "tools/container/ContainerWriter.h"
 
@@ -77,6 +78,20 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     EXPECT_FALSE(canvas().popUp->visible());
     EXPECT_FALSE(named("popupdlg")->visible());
     EXPECT_FALSE(named("hscores")->visible());
+
+    // The area map is made here and drawn just below the maps' mini menu; both maps start hidden.
+    ASSERT_NE(canvas().areaMap, nullptr);
+    EXPECT_EQ(depth(canvas().areaMap) + 1, depth(named("mapminimenudlg")));
+    EXPECT_FALSE(canvas().areaMap->visible());
+    ASSERT_NE(canvas().worldMap, nullptr);
+    EXPECT_EQ(canvas().worldMap, named("worldmapdlg"));
+    EXPECT_FALSE(canvas().worldMap->visible());
+    // Both maps lie under everything that can open over them.
+    for (const char* over : {"mapminimenudlg", "blackdrop", "popupdlg", "mapbigpopupdlg", "hscores", "options",
+                             "instruct", "trophyroom", "questenddlg", "shopdlg", "casinodlg", "profilelist"}) {
+        EXPECT_LT(depth(canvas().worldMap), depth(named(over))) << over;
+        EXPECT_LT(depth(canvas().areaMap), depth(named(over))) << over;
+    }
 }
 
 TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow) {
@@ -306,7 +321,7 @@ TEST_F(StartUpCheck, DataWithoutBoundNamesStopsWithOneMessageNamingThemAll) {
                                  "sprite BombOverlay", "string STR_TOTALSCORE", "image +iConsoleTop11"})
         EXPECT_NE(message.find(expected), std::string::npos) << expected << " in " << message;
     EXPECT_EQ(message.find("sound 0,"), std::string::npos) << "the one sound there is is not missing";
-    EXPECT_EQ(message.find("trophy25"), std::string::npos) << "pending names are not looked for";
+    EXPECT_EQ(message.find("trophy1"), std::string::npos) << "pending names are not looked for";
     EXPECT_FALSE(game.canvas().isLoaded());
     EXPECT_EQ(game.canvas().startMenu, nullptr) << "nothing was bound";
     EXPECT_EQ(game.canvas().boardMirror.blockSprites.length, 0);

@@ -81,12 +81,13 @@ TEST(Manifest, assetLinesAndTheirRefusals) {
     EXPECT_THROW(parseManifest("image x ../outside.png\n", "m"), std::runtime_error);
 }
 
-TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
+TEST(ContentPack, gathersDataFilesPuzzlesStringsAndAssetsUnderTheirItemNames) {
     TempTree tree;
     tree.write("content/data/datafile.txt", "<sounds>\n+sfx\n<end>\n");
     tree.write("content/data/menu.txt", "<sprites>\r\n<end>\r\n");
     tree.write("content/data/notes.md", "not a data file");
     tree.write("content/maps/mapconn_1.txt", "1 2\n");
+    tree.write("content/puzzles/puzzle1_4.txt", "Knot 1\n");
     tree.write("content/strings/title.txt", "IDS_GAMETITLE = Tumbelo IV\n");
     tree.write("content/strings/more.txt", "TWO = one\\ntwo\n");
     tree.write("out/manifest.txt",
@@ -101,11 +102,12 @@ TEST(ContentPack, gathersDataFilesStringsAndAssetsUnderTheirItemNames) {
         byName[item.name] = textOf(item.bytes);
         order.push_back(item.name);
     }
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"datafile", "menu", "mapconn_1", "TWO", "IDS_GAMETITLE", "logo", "sfx"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"datafile", "menu", "mapconn_1", "puzzle1_4", "TWO",
+                                               "IDS_GAMETITLE", "logo", "sfx"}));
     EXPECT_EQ(byName["mapconn_1"], std::string("1 2\r\n\0", 6)) << "map files are text items too";
     EXPECT_EQ(byName["datafile"], std::string("<sounds>\r\n+sfx\r\n<end>\r\n\0", 24));
     EXPECT_EQ(byName["menu"], std::string("<sprites>\r\n<end>\r\n\0", 19)) << "CR LF stays as it is";
+    EXPECT_EQ(byName["puzzle1_4"], std::string("Knot 1\r\n\0", 9));
     EXPECT_EQ(byName["IDS_GAMETITLE"], std::string("Tumbelo IV\0", 11));
     EXPECT_EQ(byName["TWO"], std::string("one\r\ntwo\0", 9));
     EXPECT_EQ(byName["logo"], std::string("\x89PNG\r\n\x1a\n\0\x01", 10)) << "assets are packed as they are";
