@@ -169,9 +169,8 @@ public:
     // A start-menu level picker one up or down, stored and shown in the parlor.
     void adjustStartingLevel(const char* prefix, int delta);
     // Enters a qualifying score in the local table and shows the table, then with global submits it to
-    // the score service; the submission blocks, so the caller holds no canvas monitor. True when the
-    // score entered the local table.
-    bool setHighScore(bool global);
+    // the score service; the submission blocks, so the caller holds no canvas monitor.
+    void setHighScore(bool global);
 
     // ---- Rewards and trophies
     // (awaiting flow)
@@ -586,6 +585,8 @@ private:
     void notifyAtEnd(sprite::AnimateSprite& s, const char* action);
     // The backdrop shown while one of the pausing dialogs is open, hidden otherwise.
     void showBackdropForDialogs();
+    // Whether the high-score table is up, as a score that entered it leaves it.
+    bool scoreTableShown();
 
     // The binding's steps, in order (Tumbelo4CanvasData.cpp).
     void bindStatusSprites();

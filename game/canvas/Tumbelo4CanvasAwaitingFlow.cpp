@@ -48,9 +48,7 @@ void Tumbelo4Canvas::ShowFireworks(int) {
 void Tumbelo4Canvas::adjustStartingLevel(const char*, int) {
 }
 
-bool Tumbelo4Canvas::setHighScore(bool) {
-    return false;
-}
+void Tumbelo4Canvas::setHighScore(bool) {}
 
 void Tumbelo4Canvas::ShowTrophyWin(int) {
 }

@@ -3,7 +3,7 @@
 //
 // One prompt shows at a time: a score that entered the local table shows the table, whose closing
 // leads on (to the replay prompt, or with the leave-to-parlor flag to the parlor); only a score that
-// did not enter it leads on at once.
+// did not enter it leads on at once. Whether it did is what the table's entry step left on screen.
 
 #include "engine/NumberSprite.h"
 #include "game/board/BoardCodes.h"
@@ -33,12 +33,18 @@ bool wonBeforeQuit(int stateBeforePause) {
 
 }  // namespace
 
+bool Tumbelo4Canvas::scoreTableShown() {
+    sprite::SpriteBase* table = getSpriteBase("hscores");
+    return table && table->visible();
+}
+
 void Tumbelo4Canvas::onNoGlobal(const ActionCall& call) {
     if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
-    const bool entered = setHighScore(false);
-    if ((leaveToParlor && !entered) || gameMode == MODE_PUZZLE) {
+    setHighScore(false);
+    const bool tableShown = scoreTableShown();
+    if ((leaveToParlor && !tableShown) || gameMode == MODE_PUZZLE) {
         switchState(kParlorState);
-    } else if (gameState == kGameOverState && !entered) {
+    } else if (gameState == kGameOverState && !tableShown) {
         showNamed("blackdrop");
         showNamed("replay");
     }
@@ -113,7 +119,8 @@ void Tumbelo4Canvas::onQuit(const ActionCall&) {
         return;
     }
     // No service: the local table at once, and the parlor unless the table shows.
-    if (!setHighScore(false) || gameMode == MODE_PUZZLE) switchState(kParlorState);
+    setHighScore(false);
+    if (!scoreTableShown() || gameMode == MODE_PUZZLE) switchState(kParlorState);
 }
 
 void Tumbelo4Canvas::onYesReplay(const ActionCall&) {

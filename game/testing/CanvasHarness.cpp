@@ -21,6 +21,9 @@ public:
         processEvent();
         currentEvent_ = nullptr;
     }
+    void deferredQuit() override { ++quitRequests; }
+    int quitRequests = 0;
+
     void drawScreen(window::Graphics& g) {
         lang::Lock lock(*this, true);
         g.setColor(background_);
@@ -113,6 +116,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
     lang::Ref<window::Event> e = lang::Ref<window::Event>::adopt(
         new window::Event(sender, window::Event::ACTION_EVENT, argument.get()));
     canvas_->route(e.get());
+}
+
+int CanvasHarness::quitRequests() const {
+    return canvas_->quitRequests;
 }
 
 lang::Ref<window::Image> CanvasHarness::render() {

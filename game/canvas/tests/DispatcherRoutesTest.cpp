@@ -156,8 +156,8 @@ TEST(DispatcherRoutes, EachActionReachesTheTestThatTakesItFirst) {
     for (const Case& c : kCases) {
         const Route* route = Tumbelo4Canvas::routeOf(lang::String(c.action));
         if (!c.route) {
-            EXPECT_EQ(route, nullptr) << '"' << c.action << "\" reaches the default handler, not "
-                                      << (route ? route->text : "");
+            EXPECT_EQ(route, nullptr)
+                << '"' << c.action << "\" reaches the default handler, not " << (route ? route->text : "");
             continue;
         }
         ASSERT_NE(route, nullptr) << c.action;
@@ -189,9 +189,10 @@ TEST(DispatcherRoutes, NoTestIsShadowedByAnEarlierOne) {
         const lang::String text(routes[later].text);
         for (int earlier = 0; earlier < later; ++earlier) {
             if (!routes[earlier].matches(text)) continue;
-            const bool theSecondBmenu =
-                text.equals("bmenu") && routes[earlier].match == Route::EXACT && routes[later].match == Route::ANY_CASE;
-            EXPECT_TRUE(theSecondBmenu) << routes[later].text << " is taken first by " << routes[earlier].text;
+            const bool theSecondBmenu = text.equals("bmenu") && routes[earlier].match == Route::EXACT &&
+                                        routes[later].match == Route::ANY_CASE;
+            EXPECT_TRUE(theSecondBmenu)
+                << routes[later].text << " is taken first by " << routes[earlier].text;
         }
     }
 }
@@ -204,9 +205,9 @@ TEST(DispatcherRoutes, TheSuffixIsReadAsANumberOnlyInsideItsRange) {
         int value;
     };
     const NumberCase cases[] = {
-        {"", 0, 24, true, 0},       {"7x", 0, 24, true, 7},        {" 24", 0, 24, true, 24},
-        {"25", 0, 24, false, 0},    {"-1", 0, 24, false, 0},       {"99999999999", 0, 24, false, 0},
-        {"+3", 1, 25, true, 3},     {"0", 1, 25, false, 0},        {"abc", 0, 0, true, 0},
+        {"", 0, 24, true, 0},    {"7x", 0, 24, true, 7},  {" 24", 0, 24, true, 24},
+        {"25", 0, 24, false, 0}, {"-1", 0, 24, false, 0}, {"99999999999", 0, 24, false, 0},
+        {"+3", 1, 25, true, 3},  {"0", 1, 25, false, 0},  {"abc", 0, 0, true, 0},
     };
     for (const NumberCase& c : cases) {
         const lang::String action;
