@@ -85,6 +85,8 @@ protected:
         if (map.getCurrentNode() != node) {
             EXPECT_NE(map.ActivateChallenge(node, false), nullptr) << node;
         }
+        // The flag's jump settles before the player can press again.
+        for (int i = 0; i < 300 && map.isMovePending(); ++i) game_->step();
         canvas().gameState = 3;
         return map;
     }
