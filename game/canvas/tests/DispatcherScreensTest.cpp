@@ -242,6 +242,30 @@ TEST_F(DispatcherScreens, WhatNoTestTakesIsOfferedToTheVisibleDialogs) {
         << "the chain's own actions stop there; the preload goes on to the dialogs";
 }
 
+// While the rewards screen waits, the area map's pictures come back without the canvas monitor; the
+// map's own steps then keep them, also when it was hidden only a moment before.
+TEST_F(DispatcherScreens, ThePreloadedMapKeepsItsPicturesUntilItShows) {
+    Map& map = enterArea(3, 0);
+    window::Image* background = map.getBackground()->getImage();
+    map.show(false);
+    game().step();
+    ASSERT_FALSE(background->valid()) << "a hidden map lets its pictures go";
+
+    act("preloadMap", &canvas());
+    EXPECT_TRUE(background->valid());
+    game().step(3);
+    EXPECT_TRUE(background->valid());
+    map.fadeIn();
+    game().step(3);
+    EXPECT_TRUE(background->valid());
+
+    // Hidden in the same frame as the preload: the hidden map's one unload is not still to come.
+    map.show(false);
+    act("preloadMap", &canvas());
+    game().step(3);
+    EXPECT_TRUE(background->valid());
+}
+
 // A branch that throws leaves the canvas as it was for the next action: the monitor free, the error on
 // stderr.
 TEST_F(DispatcherScreens, AnExceptionInABranchIsReportedAndGoesNoFurther) {
