@@ -8,6 +8,8 @@
 #include "engine/RectSprite.h"
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/tests/DispatcherFixture.h"
+#include "game/frontend/HighScoreSprite.h"
+#include "game/frontend/ProfileList.h"
 #include "game/quest/Flag.h"
 #include "game/quest/MapNodeSprite.h"
 #include "game/quest/QuestEndAnimation.h"
@@ -240,6 +242,37 @@ TEST_F(DispatcherScreens, WhatNoTestTakesIsOfferedToTheVisibleDialogs) {
     EXPECT_EQ(listener->offered,
               (std::vector<std::string>{"casinoplay", "popupok", "highscore:bmode", "preloadMap"}))
         << "the chain's own actions stop there; the preload goes on to the dialogs";
+}
+
+TEST_F(DispatcherScreens, TheHighScoreDialogsButtonsReachItAndTheHighScoresOpenOnTheGamesMode) {
+    auto* scores = named<HighScoreSprite>("hscores");
+    canvas().gameMode = 4;
+    act("bhighscore");
+    EXPECT_TRUE(scores->visible());
+    EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_STREQ(scores->getModeKey().c_str(), "M4");
+    act("HighScore:bmode", scores);
+    EXPECT_STREQ(scores->getModeKey().c_str(), "M5");
+    act("highscore:bmode", scores);
+    EXPECT_STREQ(scores->getModeKey().c_str(), "M5") << "the prefix counts case";
+}
+
+TEST_F(DispatcherScreens, TheProfileButtonOpensTheListOnTheCurrentProfile) {
+    canvas().setProfileName("Anna");
+    auto* list = named<ProfileList>("profilelist");
+    lang::String name("Anna");
+    ASSERT_TRUE(list->addProfile(name));
+    act("bchangeprofile");
+    EXPECT_TRUE(list->visible());
+    EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_STREQ(list->getChosenName().c_str(), "Anna");
+}
+
+TEST_F(DispatcherScreens, TheStartButtonBuildsTheWorldMapFromTheCurrentRecord) {
+    profile().areaRecords[2].unlocked = 1;
+    act("buttonstart");
+    EXPECT_EQ(canvas().worldMap->getCurrentNode(), 2) << "the flag stands on the last open area";
+    EXPECT_EQ(canvas().gameState, 2);
 }
 
 // While the rewards screen waits, the area map's pictures come back without the canvas monitor; the
