@@ -17,6 +17,7 @@ Tumbelo4Canvas* Tumbelo4Canvas::g_CanvasInstance = nullptr;
 
 Tumbelo4Canvas::Tumbelo4Canvas() {
     frameInterval = kFrameInterval;
+    board.questFlag = true;
     g_CanvasInstance = this;
 }
 

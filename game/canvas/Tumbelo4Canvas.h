@@ -18,10 +18,12 @@
 #include "corelib/lang/String.h"
 #include "corelib/util/Random.h"
 #include "corelib/util/Vector.h"
+#include "engine/FrameClock.h"
 #include "engine/GameCanvas2.h"
+#include "game/board/Board.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/BoardMirror.h"
-#include "game/canvas/ScoreServiceProbe.h"
+#include "game/canvas/ServiceReachability.h"
 
 class BlockSprite;
 class BlurContainer;
@@ -29,6 +31,7 @@ class Challenge;
 class GameParlorDialog;
 class Map;
 class PopUpDialog;
+class QuestPuzzle;
 struct UserData;
 
 namespace sprite {
@@ -50,7 +53,11 @@ public:
     static constexpr int kFireworks = 50;
     static constexpr int kSpecialOdds = 7;
     static constexpr int kCoinWinSparkles = 3;
-    static constexpr int kOutlineKinds = 3;  // lower-left intersections, right edges, top edges
+    static constexpr int kOutlineKinds = 3;
+    // The outline grids: pieces at the grid points, on the vertical edges, on the horizontal edges.
+    static constexpr int kOutlineCorners = 0;
+    static constexpr int kOutlineVertical = 1;
+    static constexpr int kOutlineHorizontal = 2;
     // The board frame's place whenever a screen is entered.
     static constexpr int kBoardHomeX = 187;
     static constexpr int kBoardHomeY = 20;
@@ -121,6 +128,8 @@ public:
     void stopAudio(int n);
     // Null gives the sounds back to the canvas.
     void setSoundSink(SoundSink* sink);
+    // The generator of the slider rows' directions; null gives back the system's.
+    void setSystemRandom(SystemRandom* random) { systemRandom_ = random ? random : &SystemRandom::system(); }
 
     // ---- Profile
 
@@ -152,73 +161,168 @@ public:
     // (awaiting flow)
     // The play console laid out for the game mode and shown, or hidden.
     void showGameArea(bool show, bool keepFrames);
-    // Back to the area map after a challenge, won or lost: recorded, saved, game state 4.
-    void GoBackToAreaMap(bool won);
-    // The area name as a number: 1 to 10 on an area map, 0 when empty.
-    int getMapNumber();
-    // The music of the game state, area and mode, or both music clips paused.
-    void music(bool on);
-    // Whether one of the dialogs that keep a game paused is visible.
-    bool ADialogIsOpen();
     // Opens the next area and completes this one on the world map.
     void UnlockNextWorldMapArea();
-    // The profile's coins on the area map's and the world map's coin displays.
-    void UpdateCoinUI();
     // n above 0 starts n bursts; 0 or less launches the next of the running sequence.
     void ShowFireworks(int n);
     // A start-menu level picker one up or down, stored and shown in the parlor.
     void adjustStartingLevel(const char* prefix, int delta);
-    // Enters a qualifying score in the local table and shows the table, then with global submits it to
-    // the score service; the submission blocks, so the caller holds no canvas monitor.
-    void setHighScore(bool global);
-
-    // ---- Rewards and trophies
     // (awaiting flow)
-    // The win animation of a trophy, or its wait in the queue.
-    void ShowTrophyWin(int trophy);
     // The rewards screen's next trophy picture and next description, or all that are left.
     void ShowNextRewardTrophy(bool all);
     void ShowTrophyDescription(bool all);
     // Takes the rewards screen's pieces away.
     void CleanUpRewards();
-    // The coin count-up's number and the console's coin number.
+    // The coin count-up's number.
     void UpdateCoinWinUI(int coins);
-    void UpdateConsoleCoinUI(int coins);
     // Arms the next step of the coin count-up and shows a sparkle.
     void ShowNextCoinWinBling();
 
-    // ---- Play
-    // (awaiting play)
-    // A game of the game mode at a level: game state 16.
-    void startGame(int level, int difficulty, int score);
-    // The same level again, from its start.
-    void restartLevel();
-    // The game-over state, with or without its banner.
+    // ---- The frame tick and level flow (Tumbelo4CanvasFrame.cpp)
+
+    // Render thread, under the canvas monitor for the whole tick: the pause request, the score and the
+    // floating numbers, one step of the game state, the mode's frame, then the engine's tick.
+    void nextFrame() override;
+
+    // ---- Game start, game over, the overflow crack and restart (Tumbelo4CanvasGame.cpp)
+
+    // A new game at level (from 1); a start score of 0 takes the level's default. Ends in state 16.
+    void startGame(int level, int difficulty, int startScore);
+    // False only hides "gameover" (after stopping the shake and dropping a held power-up); true enters
+    // the game-over state 7.
     void showGameOver(bool show);
-    // Pauses play (game state 14) or, with no dialog open, resumes it.
-    void togglepause();
-    // The power-up tray from the profile's item counts.
-    void PopulatePowerupTray();
-    void SetLevelParameters();
-    void ResetGrid(bool animate);
-    void HideAllBlocks();
-    void stopAllBlocks();
-    void RandomizeSliderDirections();
-    // Puzzles: the quest puzzle of the current challenge, the parlor's puzzles, the last click undone,
-    // the best solution's text.
-    void loadQuestPuzzleLevelData();
+    // One tick of state 18: the crack runs outward from the marked cells, then the game is over.
+    void updateCrack();
+    // The current level again, from the score and power-up stack it started with.
+    void restartLevel();
+    // The coins that pass a lost challenge of an area (1 to 10); -1 when it cannot be passed.
+    static int unlockPrice(int area, int challengeNumber);
+
+    // ---- The puzzle frame and hints (Tumbelo4CanvasPuzzle.cpp)
+
+    // The frame of the puzzle modes (3 and 8): blocks left, settling, solved or stuck, the hint run.
+    void perplexerFrame();
+    // Starts or steps the hint run: the next stored click is highlighted and clicked two frames on
+    // ("HighlightBlockLocation"); after the last one the puzzle starts again.
+    void ShowNextPuzzleHint();
+    // Occupied cells other than unbreakable blocks.
+    int countBlocksLeft() const;
+    // Reads the parlor puzzles ("+gameparlorpuzzlelevels") once: their cells, names and count (0 when
+    // the file is missing or damaged), and the option "NumLevels".
     void loadGameParlorPuzzleLevelData();
+    // Reads the quest puzzle of the current area and challenge number: its cells, and its par and hint
+    // steps when it has a solution. The loaded flag stays clear for a missing or short item.
+    void loadQuestPuzzleLevelData();
+    // The quest puzzle's data from a puzzle read (loadQuestPuzzleLevelData's second half).
+    void takeQuestPuzzle(const QuestPuzzle& puzzle);
+    // The block code of a cell of the current puzzle: the quest puzzle's in a quest puzzle game, else
+    // parlor puzzle `puzzle` (from 1); -1 for a cell or puzzle that is not there.
+    int LoadPuzzleColor(int row, int column, int puzzle);
+    // The name of parlor puzzle `puzzle` (from 1); empty when there is none.
+    lang::String getParlorPuzzleName(int puzzle);
+    // Before a puzzle click: a snapshot of the board and the coins, lifetime coins and score.
+    void AddPuzzleGrid();
+    // Takes the last puzzle click back (not while the board settles).
     void UndoPuzzleMove();
+    // Every block sprite placed and shown again from the board.
+    void ResetPuzzleGrid();
+    // The sum of the profile's best scores of every parlor puzzle.
+    int GetPuzzleHighscore();
+    // The best solution against the player's clicks, on the rewards screen (puzzle mode only).
     void ShowPuzzleSolution();
-    // What a press at a canvas point would remove, highlighted (hint) or marked (the code pressed, -1
-    // for none); the marks counted and removed; the glow taken away.
+
+    // ---- Power-ups, the tray and the countdown's bomb stack (Tumbelo4CanvasTray.cpp)
+
+    // Builds the twelve slots on the first call; every call brings each slot up to date with the
+    // profile's item counts and the game mode.
+    void PopulatePowerupTray();
+    // Shows or hides every slot sprite that exists.
+    void ShowInventoryPowerups(bool show);
+    // The placeable power-up (12, 14 or 15) follows the pointer until a board press places it.
+    void ActivatePlaceablePowerup(int code);
+    // Drops a held power-up unused: hides it and refreshes the tray.
+    void dropPlaceablePowerup();
+    // Uses one item of the slot's kind; a slot showing no power-up changes nothing.
+    void DecrementItemCount(int slot);
+    // Uses one placed super bomb or blaster (12, 14, 15).
+    void DecrementItemCountPlaceablePowerup(int code);
+    // A colour bomb onto the countdown's stack (-1: a colour in play); nothing when the stack is full.
+    void addTrayPowerup(int code);
+    // Takes a place off the stack; the places above slide down.
+    void removeTrayPowerup(int place);
+    // Empties the stack, each sprite out of the display list.
+    void clearPowerupStack();
+    // The item a tray slot shows; -1 for none.
+    static int itemOfTrayCode(int code);
+    static int emptyFrameOfSlot(int slot);
+
+    // ---- The board press (Tumbelo4CanvasPress.cpp)
+
+    // Input thread, under the canvas monitor: the dialogs first, then the press's meaning in play.
+    bool OnMouseDown(window::Event* e, lang::Object*& hit, lang::String& action) override;
+    // Adds 1 to the profile's count of the trophy and the id to the trophies won.
+    void awardTrophy(int id);
+
+    // ---- Board input, pause and the hint highlight (Tumbelo4CanvasInput.cpp)
+
+    // Ends a held push cover, then the engine's handling.
+    bool OnMouseUp(window::Event* e, lang::Object*& hit, lang::String& action) override;
+    // Hover highlight, the held power-up following the pointer, the tray's tooltip.
+    bool OnMouseMove(window::Event* e, lang::Object*& hit, lang::String& action) override;
+    // Push, pause and resume keys, and the developer keys once the developer code is typed.
+    bool OnKeyDown(window::Event* e, lang::Object*& hit, lang::String& action) override;
+    // Pauses at once, or resumes unless a dialog is open.
+    void togglepause();
+    // Highlights what a press at the point would remove (with the held power-up's code, -1 none).
+    void DoHighlighting(int x, int y, int code);
+    // The hint's highlight with the outline glow around the group.
     void DoHintHighlighting(int x, int y);
-    int HighlightBlocksAt(int x, int y, int code);
-    int CountRemovableBlocks();
-    void RemoveBlocks(bool special);
-    void ScrambleBoard();
-    void GravityBombDestroy(int kind);
+    // The outline of the marked cells; turnOffGlow hides every outline sprite.
+    void DoBlockGlow();
     void turnOffGlow();
+    // Gives an outline sprite the named picture and shows it.
+    void setGlow(sprite::Sprite* piece, const char* imageName);
+
+    // ---- Screen flow, rewards and coins (awaiting flow)
+
+    // (awaiting flow)
+    void music(bool on);
+    // (awaiting flow)
+    void ShowModeTitle(bool show);
+    // (awaiting flow)
+    void UpdateBoardShake();
+    // (awaiting flow)
+    void CleanUp();
+    // (awaiting flow)
+    bool ADialogIsOpen();
+    // (awaiting flow)
+    int getMapNumber();
+    // (awaiting flow)
+    void MoveFlashlight(int x, int y);
+    // (awaiting flow)
+    void GoBackToAreaMap(bool won);
+    // (awaiting flow)
+    void setHighScore(bool global);
+    // (awaiting flow)
+    void CheckForChallengeFailureHint();
+    // (awaiting flow)
+    void ShowChallengeRewards();
+    // (awaiting flow)
+    void StartTrophyCountReward(bool all);
+    // (awaiting flow)
+    void ShowAllChallengeEndRewards();
+    // (awaiting flow)
+    void ShowTrophyWin(int id);
+    // (awaiting flow)
+    void ShowToughBlockCoin(int row, int column);
+    // (awaiting flow)
+    void UpdateCoinUI();
+    // (awaiting flow)
+    void UpdateConsoleCoinUI(int coins);
+    // (awaiting flow)
+    void UnlockArea(int area);
+    // (awaiting flow)
+    void UnlockAllAreas();
 
     // ---- What the start-up check found missing, for the frame's message; empty when nothing was.
     const std::string& getStartupProblem() const { return startupProblem_; }
@@ -241,8 +345,7 @@ public:
     Challenge* challenge = nullptr;
     // Its number within the area, from 0; -1 for none.
     int challengeNumber = -1;
-    // Set on the world map, cleared in the game parlor: a game is a quest challenge while set.
-    bool questFlag = true;
+    // (The quest flag is the board's: set on the world map, cleared in the game parlor.)
     // Trophy ids won in the current game, waiting to be shown.
     util::TVector<int> trophiesWon{10};
     // The rewards screen's entries (TrophyReward) and the title and count copies it shows.
@@ -259,12 +362,11 @@ public:
     // game parlor. Cleared by every switchState.
     bool leaveToParlor = false;
 
-    // ---- Options read at binding
+    // ---- Options read at binding (the difficulty and "specialFX" are the board's)
 
-    int difficulty = 0;
     bool showLinkOption = false;
+    // "hiliteBlocks": the hover and hint highlights.
     bool highlightOption = false;
-    bool effectsOption = false;
 
     // ---- The board on the screen: its geometry, block and pop templates, and the block, slider-row
     // and pop sprites that mirror the board's cells (the board's rules keep the block, mark and kind
@@ -281,76 +383,122 @@ public:
     int outlineColumn = -1;
     int outlineRow = -1;
 
-    // ---- The game and its level
+    // ---- The game and its level: the board's rules keep the game state, mode, score, level, lines,
+    // the level's counters, the settling flags, the hourglass and the random generator of play
+    // (board.gameState, board.score, ...); the canvas keeps what only the screens need.
 
-    int gameState = 0;
-    int score = 0;
-    int level = 0;
-    // Set to 1 by startGame; the level shown is level - first level + 1.
+private:
+    // The board's side of the canvas (Tumbelo4CanvasBoard.cpp): its sprites, numbers and banners, the
+    // canvas operations its rules call, its sounds (wherever the canvas's go) and the frame clock.
+    class BoardScreen : public BoardView {
+    public:
+        explicit BoardScreen(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        BoardSprite& block(int column, int row) override;
+        BoardSprite& edge(int row) override;
+        void pop(int column, int row, int code) override;
+        void burst(int column, int row, int code, int count, int spread, int speed) override;
+        void radialBurst(int column, int row, int code) override;
+        int setBonusNumber(int index, int value) override;
+        void showBonusNumber(int index, int x, int y) override;
+        void hideFadedBonusNumbers() override;
+        int getShownScore() override;
+        void showScore(int value) override;
+        int getShownLinesLeft() override;
+        void showLinesLeft(int value) override;
+        void showLevel(int value) override;
+        void showBanner(Banner banner) override;
+        void showChallengeTitle(const lang::String& title) override;
+        void showPushCover(bool top, bool on) override;
+        void enablePushCover(bool top, bool on) override;
+        void showPauseMeter(bool on) override;
+        void updatePauseMeter(int framesLeft) override;
+        void resetBoardShake() override;
+        void pauseNotifications(bool paused) override;
+
+    private:
+        void showNumber(const char* name, int value);
+        int shownNumber(const char* name);
+        Tumbelo4Canvas& canvas_;
+    };
+    class BoardCalls : public BoardHost {
+    public:
+        explicit BoardCalls(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        void music(bool on) override;
+        void showModeTitle(bool quest) override;
+        void refreshHoverHighlight() override;
+        void forgetHoverPosition() override;
+        void showToughBlockCoin(int row, int column) override;
+        void awardTrophy(int id) override;
+        int getParlorPuzzleCount() override;
+        lang::String getParlorPuzzleName(int puzzle) override;
+        int LoadPuzzleColor(int row, int column, int puzzle) override;
+        void clearPuzzleUndo() override;
+        void snapshotPowerupStack() override;
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+    class BoardSounds : public SoundSink {
+    public:
+        explicit BoardSounds(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        void play(int n) override { canvas_.playAudio(n); }
+        void loop(int n) override { canvas_.playAudioLoop(n); }
+        void stop(int n) override { canvas_.stopAudio(n); }
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+    class BoardTime : public BoardClock {
+    public:
+        explicit BoardTime(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        unsigned long now() override { return canvas_.frameClock().now(); }
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+
+    class BoardChance : public SystemRandom {
+    public:
+        explicit BoardChance(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        double fraction() override { return canvas_.systemRandom_->fraction(); }
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+
+    BoardScreen boardScreen_{*this};
+    BoardCalls boardCalls_{*this};
+    BoardSounds boardSounds_{*this};
+    BoardTime boardTime_{*this};
+    BoardChance boardChance_{*this};
+    // The system generator the slider's rows draw from; tests replace it (setSystemRandom).
+    SystemRandom* systemRandom_ = &SystemRandom::system();
+
+public:
+    Board board{boardScreen_, boardCalls_, boardSounds_, boardTime_, boardChance_};
+    // Set to 1 by startGame; the level shown is board.level - firstLevel + 1.
     int firstLevel = 0;
-    int gameMode = 0;
-    int puzzleMoves = 0;
-    int linesLeft = 0;
-    int linesLeftAtSpeedUp = 0;
-    int startRows = 0;
-    int colours = 0;
-    util::Random random;
+    // The seed of the current board, kept to build it again.
     int boardSeed = 0;
-    int levelStartScore = 0;
-    // The power-up stack's codes when the level started; -1 for an empty place.
-    int stackAtLevelStart[kStackPlaces] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    int clockStart = 0;
-    int frameCountdown = 0;
+    // Frames left in the game-over state.
     int gameOverCountdown = 0;
-    int blockCountdown = 0;
-    int speed = 0;
-    int linesBetweenSpeedUps = 0;
-    int specialOdds[kSpecialOdds] = {};
-    int bonusFillRow = 0;
-    int bonusFillColumn = 0;
-    bool bonusRowEmpty = false;
-    bool bonusLevel = false;
-    int previewFill = 0;
-    int relapsePushesFromBottom = 0;
-    int relapsePushesFromTop = 0;
-    int linePattern = 0;
-    int blocksSinceSpecial = 0;
-    int generationCounters[2] = {};
-    int strategyPushCount = 0;
-    // Slider mode: the chance that a new row turns; grows while it does not.
-    double directionChangeChance = 0.5;
-    bool noMove = false;
-    bool rowsToSettle = false;
-    bool columnsToClose = false;
-    bool rowMoved = false;
-    // Board presses in this level, presses that removed nothing, quick removals, and the event time
-    // of the last removal.
-    int clicks = 0;
-    int misses = 0;
-    int quickClicks = 0;
-    int lastClickTime = 0;
-    // Trophy marks of the level: a special block or power-up used, a group of exactly three removed.
-    bool specialUsed = false;
-    bool exactlyThree = false;
-    int scoreStep = 0;
-    bool hourglassActive = false;
-    int hourglassTicks = 0;
-    int pushHeld = 0;
-    bool pushFromTop = false;
-    bool linePushed = false;
-    bool highlighting = false;
-    bool levelSkip = false;
+    // The board shakes while the countdown runs from 20.
     bool boardShake = false;
     int boardShakeCountdown = 0;
+    // Re-entry guard of the highlight routines.
+    bool highlighting = false;
 
-    // ---- Pause, menus and keys
+    // ---- Pause, menus and keys (Tumbelo4CanvasInput.cpp)
 
     // Set by pause (on the main thread), honoured by the frame tick.
     std::atomic<bool> pauseRequest{false};
     int stateBeforePause = 0;
+    // The game state in which the pause or the in-game menu was opened (14 for a pause).
     int menuReturnState = 0;
+    // The last pointer position over the canvas; -1 when forgotten.
     int pointerX = -1;
     int pointerY = -1;
+    // Set for the rest of the run once the developer code (a setting) has been typed.
     bool developerFlag = false;
     // The last four keys typed and a terminating zero.
     char lastKeys[5] = {};
@@ -362,17 +510,29 @@ public:
     // The code of the power-up that follows the pointer (-1 none) and its sprite, made from "iblocks".
     int placeablePowerup = -1;
     BlockSprite* placeablePowerupSprite = nullptr;
+    // The power-up stack's codes when the level started, replayed by restartLevel; -1 for an empty
+    // place.
+    int stackAtLevelStart[kStackPlaces] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
     // ---- Puzzles
 
+    // The parlor puzzles: their count (0: not loaded), their cells as the puzzle chooser takes them
+    // (entry 0 the count, then per puzzle its number and 192 stored codes) and their names
+    // (lang::String; the list exists once they were read).
     int parlorPuzzleCount = 0;
     lang::IntArray parlorPuzzleCells;
     util::Vector* parlorPuzzleList = nullptr;  // owned
+    // The current quest puzzle's stored codes, row x 12 + column; its par (0: none) and solution.
     lang::IntArray questPuzzleCells;
-    util::Vector hintSteps{10};
+    // One click of a puzzle's stored solution (row 0 at the bottom).
+    struct PuzzleClick {
+        int row = 0;
+        int column = 0;
+    };
+    std::vector<PuzzleClick> hintSteps;
     int puzzlePar = 0;
     bool questPuzzleLoaded = false;
-    bool puzzleHintMode = false;
+    // (The hint mode is the board's hintPlaying.)
     int puzzleHintStep = 0;
     BlockSprite* hintTarget = nullptr;  // not owned
     // Per puzzle click: a snapshot of each column of the block grid, and coins, lifetime coins and
@@ -387,7 +547,6 @@ public:
     // The five floating bonus numbers, copies of "bonusnum", with a frame counter each.
     sprite::SpriteArray floatingNumbers;
     lang::IntArray floatingNumberAges;
-    int nextFloatingNumber = 0;
     sprite::ParticleSprite* fireworks[kFireworks] = {};
     int fireworksLeft = 0;
     sprite::Sprite* flashlight = nullptr;
@@ -414,8 +573,9 @@ public:
 
     // ---- What the dispatcher's branches keep
 
-    // Whether the score service answers, probed in the background at every game start.
-    ScoreServiceProbe scoreService;
+    // Whether the score service answers, as the last free game's start found out.
+    ServiceReachability& getScoreService() { return scoreService_; }
+
     // Opens a web page; the user's browser (openInBrowser) unless a test sets another.
     using LinkOpener = void (*)(const char* url);
     static void openInBrowser(const char* url);
@@ -441,6 +601,9 @@ protected:
     }
     // Hides the named sprite when the data has it.
     void hide(const char* name);
+
+    // The canvas clock's milliseconds (timeGetTime; the harness's clock in tests).
+    int timeGetTime() { return static_cast<int>(frameClock().now()); }
 
     CanvasSounds canvasSounds_{*this};
     SoundSink* sounds_ = &canvasSounds_;
@@ -571,7 +734,7 @@ private:
     int difficultyOption();
     // A parlor start of the game mode at a level (clamped to the levels a game can start at).
     void startParlorGame(int mode, const ActionCall& call);
-    // Any start: a probe of the score service, so that its answer is there when the game ends.
+    // Any start, at the stored difficulty.
     void startGameNow(int level);
     // A new current profile and its record: the old one saved first unless it was deleted, the new
     // one read (or saved fresh), and every dialog that keeps the record given it.
@@ -587,6 +750,71 @@ private:
     void showBackdropForDialogs();
     // Whether the high-score table is up, as a score that entered it leaves it.
     bool scoreTableShown();
+
+    // The frame tick's steps (Tumbelo4CanvasFrame.cpp).
+    void shimmerBonusBlocks();
+    void stepFloatingNumbers();
+    void stepGameState();
+    void runModeFrame();
+    void levelStartStep();
+    void recordFreePlayLevel();
+    int rowBonus(int row);
+    void levelClearBonusStep();
+    void levelEndDelayStep();
+    void showCountdownStatistics();
+    void gameOverStep();
+    // Melts a visible banner away over the frames.
+    void meltBanner(sprite::Sprite* banner, int frames);
+    // The picture of the label over the lines-left number.
+    void setConsoleLabel(const char* imageName);
+
+    // The press's parts (Tumbelo4CanvasPress.cpp): what was pressed and what it fired.
+    struct Press {
+        int code = BLOCK_EMPTY;  // the code acted on; -1 for a power-up used from the stack or tray
+        bool special = false;
+        bool onBoard = false;
+        int row = 0;
+        int column = 0;
+        int kind = 0;  // the pressed cell's relapse kind
+    };
+    bool boardPress(int x, int y, Press& press);
+    bool stackPress(int x, int y, Press& press);
+    bool trayPress(int x, int y, Press& press);
+    // The removal of what the press marked; false when it removed nothing.
+    bool removePressed(window::Event* e, const Press& press);
+    void awardBoardEmptied(int x, int y, int removed, const Press& press);
+    void awardPressTrophy(int id);
+    void countMiss();
+
+    // Input (Tumbelo4CanvasInput.cpp).
+    void rememberKey(int key);
+    bool developerKey(int key);
+    void pauseCoinWinAnimation(bool paused);
+    // Marks what a press would remove, without effects; fewer than three cells (but a super bomb's)
+    // are unmarked. Returns the code acted on.
+    int markHover(int x, int y, int code);
+
+    // The tray's count sprites (Tumbelo4CanvasTray.cpp): shown for 2 or more.
+    sprite::NumberSprite* trayCount(int slot);
+    void showTrayCount(int slot, int count);
+
+    // Puzzles (Tumbelo4CanvasPuzzle.cpp).
+    void puzzleSolved();
+    void setUndoButton(bool shown, bool enabled);
+    // The puzzle hint slot empty while a click can be undone, usable again at the start.
+    void showHintSlot(bool usable);
+    // The parlor puzzle of the current level (the level counts on past the last puzzle).
+    int currentParlorPuzzle() const;
+
+    // The score service's reachability, tested off the render thread.
+    ServiceReachability scoreService_;
+    // When the pause began (canvas clock): the level clock is moved on by the pause's length.
+    int pausedAt_ = 0;
+    // The hint run's watch over a click that never comes: frames waited, whether the board has come
+    // to rest after the click, and whether this hint was armed again already.
+    int hintWaitFrames_ = 0;
+    bool hintClickSettled_ = false;
+    bool hintRetried_ = false;
 
     // The binding's steps, in order (Tumbelo4CanvasData.cpp).
     void bindStatusSprites();

@@ -74,17 +74,19 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
         if (auto* s = bound<sprite::Sprite>(name)) s->unloadImage();
     }
     sounds.get(kUnloadedSound)->unload();
-    gameMode = 0;
+    board.gameMode = MODE_CLASSIC;
     for (window::AudioClip*& clip : musicClips) clip = new window::AudioClip;
 
     boardFrame = bound<BlurContainer>("fancy");
     boardMirror.setGeometry(numbers, boardFrame->getX(), boardFrame->getY());
-    gameState = 0;
-    nextFloatingNumber = 0;
-    startRows = boardMirror.rows;
-    colours = 4;
+    board.configure(boardMirror.blockSize, boardMirror.xOffset, boardMirror.yOffset, boardMirror.rows,
+                    boardMirror.columns, boardFrame->getX(), boardFrame->getY());
+    board.gameState = 0;
+    board.nextBonusNumber = 0;
+    board.startRows = boardMirror.rows;
+    board.colours = 4;
     sprite::User* store = getUser();
-    difficulty = store ? store->getIntOption("DIFFICULTY", 1) : 1;
+    board.difficulty = store ? store->getIntOption("DIFFICULTY", 1) : 1;
     setImageSize(size_.width, size_.height);
 
     bindStatusSprites();
@@ -97,7 +99,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     for (int n = 1; n <= kTraySlots; ++n) hide(("poweruptraynum" + std::to_string(n)).c_str());
     for (const char* name : {"bonus", "timeup", "pausing"}) hide(name);
     highlightOption = !store || store->getIntOption("hiliteBlocks", 1) != 0;
-    effectsOption = !store || store->getIntOption("specialFX", 1) != 0;
+    board.effectsOn = !store || store->getIntOption("specialFX", 1) != 0;
     showLinkOption = !store || store->getIntOption("SHOWLINK", 1) != 0;
 
     startMenu = bound<sprite::DialogSprite>("startmenudlg");
@@ -116,7 +118,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     addSprite("melter", lang::Ref<sprite::MeltSprite>::adopt(new sprite::MeltSprite).get(), -1);
     hide("buttonminimenu");
     hide("mapminimenudlg");
-    boardSeed = random.getLong();
+    boardSeed = board.getRandom().getLong();
     bindEffects();
     for (const char* name : kNodeTemplates) hide(name);
     hide("popupdlg");

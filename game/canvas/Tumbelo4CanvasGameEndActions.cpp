@@ -42,9 +42,9 @@ void Tumbelo4Canvas::onNoGlobal(const ActionCall& call) {
     if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
     setHighScore(false);
     const bool tableShown = scoreTableShown();
-    if ((leaveToParlor && !tableShown) || gameMode == MODE_PUZZLE) {
+    if ((leaveToParlor && !tableShown) || board.gameMode == MODE_PUZZLE) {
         switchState(kParlorState);
-    } else if (gameState == kGameOverState && !tableShown) {
+    } else if (board.gameState == kGameOverState && !tableShown) {
         showNamed("blackdrop");
         showNamed("replay");
     }
@@ -54,7 +54,7 @@ void Tumbelo4Canvas::onNoSubmit(const ActionCall& call) {
     if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
     if (leaveToParlor) {
         switchState(kParlorState);
-    } else if (gameState == kGameOverState) {
+    } else if (board.gameState == kGameOverState) {
         showNamed("blackdrop");
         showNamed("replay");
     } else {
@@ -64,33 +64,34 @@ void Tumbelo4Canvas::onNoSubmit(const ActionCall& call) {
 
 void Tumbelo4Canvas::onStatsDone(const ActionCall&) {
     // A notice that outlives its screen is dropped.
-    if (gameMode == MODE_COUNTDOWN && gameState == kCountdownStatsState) {
-        if (questFlag) {
+    if (board.gameMode == MODE_COUNTDOWN && board.gameState == kCountdownStatsState) {
+        if (board.questFlag) {
             GoBackToAreaMap(true);
         } else {
             showGameOver(true);
         }
-    } else if (gameMode == MODE_PUZZLE && gameState == kPuzzleStatsState) {
+    } else if (board.gameMode == MODE_PUZZLE && board.gameState == kPuzzleStatsState) {
         hide("consoletext");
-        ResetGrid(true);
-        gameState = kLevelStartState;
+        board.ResetGrid(true);
+        board.gameState = kLevelStartState;
         music(false);
         music(true);
-        if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(linesLeft);
-        if (auto* shown = bound<sprite::NumberSprite>("level")) shown->setNumber(level - firstLevel + 1);
+        if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(board.linesLeft);
+        if (auto* shown = bound<sprite::NumberSprite>("level"))
+            shown->setNumber(board.level - firstLevel + 1);
     }
 }
 
 void Tumbelo4Canvas::onQuit(const ActionCall&) {
-    if (!gameToQuit(gameState)) {
+    if (!gameToQuit(board.gameState)) {
         hide("menu");
         hide("questmenu");
         showBackdropForDialogs();
         return;
     }
-    if (questFlag) {
+    if (board.questFlag) {
         puzzleHintStep = 0;
-        puzzleHintMode = false;
+        board.hintPlaying = false;
         for (auto& kind : outlineEdges) {
             for (auto& column : kind) {
                 for (sprite::Sprite* edge : column) {
@@ -100,27 +101,27 @@ void Tumbelo4Canvas::onQuit(const ActionCall&) {
         }
         hide("questmenu");
         hide("bonus");
-        stopAllBlocks();
-        GoBackToAreaMap(wonBeforeQuit(gameState == kPauseState ? stateBeforePause : gameState));
+        board.stopAllBlocks();
+        GoBackToAreaMap(wonBeforeQuit(board.gameState == kPauseState ? stateBeforePause : board.gameState));
         return;
     }
     leaveToParlor = true;
     hide("menu");
     hide("questmenu");
     hide("bonus");
-    boardSeed = random.getLong();
-    if (score <= 0) {
+    boardSeed = board.getRandom().getLong();
+    if (board.score <= 0) {
         switchState(kParlorState);
         return;
     }
     showNamed("blackdrop");
-    if (scoreService.reachable()) {
+    if (scoreService_.reachable()) {
         showNamed("globalask");
         return;
     }
     // No service: the local table at once, and the parlor unless the table shows.
     setHighScore(false);
-    if (!scoreTableShown() || gameMode == MODE_PUZZLE) switchState(kParlorState);
+    if (!scoreTableShown() || board.gameMode == MODE_PUZZLE) switchState(kParlorState);
 }
 
 void Tumbelo4Canvas::onYesReplay(const ActionCall&) {
@@ -131,10 +132,10 @@ void Tumbelo4Canvas::onYesReplay(const ActionCall&) {
 void Tumbelo4Canvas::onNoReplay(const ActionCall&) {
     leaveToParlor = true;
     hide("replay");
-    boardSeed = random.getLong();
-    if (gameMode != MODE_PUZZLE) {
+    boardSeed = board.getRandom().getLong();
+    if (board.gameMode != MODE_PUZZLE) {
         switchState(kParlorState);
-    } else if (scoreService.reachable()) {
+    } else if (scoreService_.reachable()) {
         showNamed("globalask");
     } else {
         handleAction(getSpriteBase("globalask"), lang::String("bnoglobal"));

@@ -33,11 +33,26 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
     if (!next) return;
     challengeNumber = areaMap->getCurrentNode();
     lang::assignRef(challenge, next);
-    for (int i = 0; i < kSpecialOdds; ++i) specialOdds[i] = next->field(Challenge::ODDS_COLOUR_BOMB + i);
+    Board::SpecialOdds& odds = board.odds;
+    odds.colourBomb = next->field(Challenge::ODDS_COLOUR_BOMB);
+    odds.superBomb = next->field(Challenge::ODDS_SUPER_BOMB);
+    odds.hourglass = next->field(Challenge::ODDS_HOURGLASS);
+    odds.rowBlaster = next->field(Challenge::ODDS_ROW_BLASTER);
+    odds.rowColumnBlaster = next->field(Challenge::ODDS_ROW_COLUMN_BLASTER);
+    odds.tough = next->field(Challenge::ODDS_TOUGH_BLOCK);
+    odds.scramble = next->field(Challenge::ODDS_SCRAMBLE);
     const int nodeType = next->field(Challenge::TYPE);
-    SetLevelParameters();
+    // The level's goals, which the level set-up reads of a quest game.
+    Board::ChallengeGoals& goals = board.challenge;
+    goals.nodeType = nodeType;
+    goals.lines = next->field(Challenge::LINES);
+    goals.speed = next->field(Challenge::SPEED);
+    goals.colours = next->field(Challenge::COLOURS);
+    goals.startRows = next->field(Challenge::START_ROWS);
+    goals.title = next->title;
+    board.SetLevelParameters();
     if (auto* shown = bound<sprite::NumberSprite>("score")) shown->setNumber(0);
-    if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(linesLeft);
+    if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(board.linesLeft);
     auto* title = bound<sprite::NewFontSprite>("challengename");
     if (title) {
         title->setColorBalance(128, 128, 128, 128);
@@ -47,11 +62,11 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
 
     // What every game type does first and last around its own steps.
     const auto prepare = [this](int mode) {
-        HideAllBlocks();
+        board.HideAllBlocks();
         if (areaMap) areaMap->fadeOut();
-        gameMode = mode;
-        linePattern = 0;
-        bonusLevel = false;
+        board.gameMode = mode;
+        board.fillStep = 0;
+        board.bonusLevel = false;
     };
     const auto showPlayArea = [this, title] {
         showGameArea(true, false);
@@ -69,7 +84,7 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
         case NODE_MIXED:
             prepare(MODE_CLASSIC);
             showPlayArea();
-            gameState = kIntroState;
+            board.gameState = kIntroState;
             startAfterTimer();
             break;
         case NODE_RELAPSE:
@@ -90,17 +105,17 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
             }
             break;
         case NODE_PUZZLE:
-            puzzleMoves = 0;
+            board.puzzleMoves = 0;
             prepare(MODE_PUZZLE);
             loadQuestPuzzleLevelData();
             // Without its puzzle item the challenge plays a board generated from its seed.
-            if (!questPuzzleLoaded) gameMode = MODE_GENERATED_PUZZLE;
+            if (!questPuzzleLoaded) board.gameMode = MODE_GENERATED_PUZZLE;
             showPlayArea();
             startAfterTimer();
             break;
         case NODE_SLIDER:
             prepare(MODE_SLIDER);
-            RandomizeSliderDirections();
+            board.RandomizeSliderDirections();
             showPlayArea();
             startAfterTimer();
             break;

@@ -40,8 +40,6 @@ int Tumbelo4Canvas::difficultyOption() {
 }
 
 void Tumbelo4Canvas::startGameNow(int level) {
-    // The answer is wanted when the game ends, without a wait there.
-    scoreService.refresh();
     startGame(level, difficultyOption(), 0);
 }
 
@@ -131,7 +129,7 @@ void Tumbelo4Canvas::onPuzzleChooserStart(const ActionCall&) {
     if (puzzle < 1 || puzzle > chooser->puzzleCount()) return;
     chooser->show(false);
     if (gameParlor) gameParlor->show(false);
-    gameMode = kPuzzleMode;
+    board.gameMode = kPuzzleMode;
     showGameArea(true, false);
     startGameNow(puzzle);
 }

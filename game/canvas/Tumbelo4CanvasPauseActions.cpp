@@ -35,25 +35,25 @@ bool resumable(int state) {
 }  // namespace
 
 void Tumbelo4Canvas::onPause(const ActionCall&) {
-    if (pausable(gameState)) {
+    if (pausable(board.gameState)) {
         menuReturnState = kPauseState;
         togglepause();
-    } else if (gameState == kIntroState) {
+    } else if (board.gameState == kIntroState) {
         // Honoured as soon as play begins.
         pauseRequest = true;
     }
 }
 
 void Tumbelo4Canvas::onMenu(const ActionCall&) {
-    const char* menu = questFlag ? "questmenu" : "menu";
-    if (gameState == kPauseState) {
+    const char* menu = board.questFlag ? "questmenu" : "menu";
+    if (board.gameState == kPauseState) {
         showNamed("blackdrop");
         showNamed(menu);
-    } else if (gameState == kParlorState) {
+    } else if (board.gameState == kParlorState) {
         showNamed("blackdrop");
         showNamed("menu");
-    } else if (pausable(gameState)) {
-        menuReturnState = gameState;
+    } else if (pausable(board.gameState)) {
+        menuReturnState = board.gameState;
         togglepause();
         showNamed("blackdrop");
         showNamed(menu);
@@ -61,22 +61,22 @@ void Tumbelo4Canvas::onMenu(const ActionCall&) {
 }
 
 void Tumbelo4Canvas::onMenuInAnyCase(const ActionCall&) {
-    menuReturnState = gameState;
+    menuReturnState = board.gameState;
     showNamed("blackdrop");
     showNamed("menu");
 }
 
 void Tumbelo4Canvas::onResume(const ActionCall&) {
-    if (gameState == kPauseState) togglepause();
+    if (board.gameState == kPauseState) togglepause();
 }
 
 void Tumbelo4Canvas::onCancel(const ActionCall& call) {
     if (auto* dialog = dynamic_cast<sprite::SpriteBase*>(call.sender)) dialog->show(false);
-    if (resumable(menuReturnState) && gameState == kPauseState) {
+    if (resumable(menuReturnState) && board.gameState == kPauseState) {
         hide("menu");
         hide("questmenu");
         togglepause();
-    } else if (gameState == kParlorState) {
+    } else if (board.gameState == kParlorState) {
         hide("menu");
     }
     showBackdropForDialogs();
@@ -100,21 +100,22 @@ void Tumbelo4Canvas::onOptions(const ActionCall&) {
 void Tumbelo4Canvas::onHighScores(const ActionCall&) {
     auto* scores = bound<HighScoreSprite>("hscores");
     if (!scores) return;
-    scores->setMode(lang::String("M") + gameMode);
+    scores->setMode(lang::String("M") + board.gameMode);
     showNamed("blackdrop");
     scores->fadeIn();
 }
 
 void Tumbelo4Canvas::onClosed(const ActionCall& call) {
-    const bool pausedByMenu = menuReturnState == kPlayState && gameState == kPauseState;
+    const bool pausedByMenu = menuReturnState == kPlayState && board.gameState == kPauseState;
     if (call.sender && call.sender == getSpriteBase("options")) {
         sprite::User* store = getUser();
         highlightOption = !store || store->getIntOption("hiliteBlocks", 1) != 0;
-        effectsOption = !store || store->getIntOption("specialFX", 1) != 0;
+        board.effectsOn = !store || store->getIntOption("specialFX", 1) != 0;
         if (pausedByMenu) {
             // The console's trophy holder pulses only with the effects on.
-            if (auto* pulse = bound<sprite::AnimateSprite>("consoletrophyholderpulse"); pulse && questFlag) {
-                const int step = effectsOption ? 1 : 0;
+            if (auto* pulse = bound<sprite::AnimateSprite>("consoletrophyholderpulse");
+                pulse && board.questFlag) {
+                const int step = board.effectsOn ? 1 : 0;
                 pulse->setFrameStep(step, step == 1);
             }
             hide("menu");
@@ -125,7 +126,7 @@ void Tumbelo4Canvas::onClosed(const ActionCall& call) {
         return;
     }
     if (call.sender && call.sender == getSpriteBase("hscores")) {
-        if (gameState == kGameOverState && gameMode != kPuzzleMode) {
+        if (board.gameState == kGameOverState && board.gameMode != kPuzzleMode) {
             showNamed("blackdrop");
             showNamed("replay");
             return;

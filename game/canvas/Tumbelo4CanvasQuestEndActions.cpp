@@ -28,13 +28,13 @@ constexpr int kFireworksWithout = 35;
 
 void Tumbelo4Canvas::onRewardsContinue(const ActionCall&) {
     // The button is pressed once: a second press finds another screen and credits nothing again.
-    if (gameState != kRewardsState) return;
-    if (!(questFlag && getMapNumber() == kLastArea && challengeNumber == kLastChallenge)) {
+    if (board.gameState != kRewardsState) return;
+    if (!(board.questFlag && getMapNumber() == kLastArea && challengeNumber == kLastChallenge)) {
         GoBackToAreaMap(true);
         CleanUpRewards();
         return;
     }
-    gameState = kQuestEndState;
+    board.gameState = kQuestEndState;
     CleanUpRewards();
     // Asked before this challenge is recorded, so the last node counts as completed already.
     const bool castleTrophy = areaMap && areaMap->CheckForAreaKeyTrophy(true);
@@ -67,7 +67,7 @@ void Tumbelo4Canvas::onRewardsContinue(const ActionCall&) {
     // Won, so at least 1, whatever the score.
     if (userData) {
         int32_t& best = userData->challengeRecords[kLastArea - 1][kLastChallenge].bestResult;
-        best = std::max({best, score, 1});
+        best = std::max({best, board.score, 1});
     }
 }
 
@@ -85,7 +85,7 @@ void Tumbelo4Canvas::onShowCredits(const ActionCall&) {
 
 void Tumbelo4Canvas::onCreditsExit(const ActionCall&) {
     hide("questenddlg");
-    if (gameState != kQuestEndState) return;
+    if (board.gameState != kQuestEndState) return;
     switchState(1);
     music(false);
 }
@@ -100,7 +100,7 @@ void Tumbelo4Canvas::onQuestEndTrophies(const ActionCall&) {
 
 void Tumbelo4Canvas::onTrophyRoomClose(const ActionCall&) {
     hide("trophyroom");
-    if (gameState != kQuestEndState) return;
+    if (board.gameState != kQuestEndState) return;
     switchState(1);
     music(false);
 }

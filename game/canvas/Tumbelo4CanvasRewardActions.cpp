@@ -171,7 +171,7 @@ void Tumbelo4Canvas::onShowNextReward(const ActionCall&) {
 
 void Tumbelo4Canvas::onRewardsDone(const ActionCall&) {
     // A notice that outlives the rewards screen must not enable its continue button again.
-    if (gameState != kRewardsState) return;
+    if (board.gameState != kRewardsState) return;
     lang::Ref<lang::String> preload = lang::Ref<lang::String>::adopt(new lang::String("preloadMap"));
     lang::Ref<window::Event> event =
         lang::Ref<window::Event>::adopt(new window::Event(this, window::Event::ACTION_EVENT, preload.get()));

@@ -22,12 +22,12 @@ void Tumbelo4Canvas::switchState(int state) {
         challengeNumber = -1;
         areaName = "";
         // The first entry, from setData, shows the start menu as the data made it.
-        if (gameState != 0 && startMenu) startMenu->fadeIn();
+        if (board.gameState != 0 && startMenu) startMenu->fadeIn();
         for (Map* map : {worldMap, areaMap}) {
             if (map) map->show(false);
         }
         if (gameParlor) gameParlor->show(false);
         hide("buttonminimenu");
     }
-    gameState = state;
+    board.gameState = state;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/DialogSprite.h"
 #include "engine/NumberSprite.h"
+#include "game/board/BoardCodes.h"
 #include "game/canvas/BlockSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr int kHintClickDelay = 20;
-constexpr int kPlayState = 6;
+constexpr int kBoardShakeFrames = 20;
 
 }  // namespace
 
@@ -115,13 +116,62 @@ void Tumbelo4Canvas::onHighlightBlockLocation(const ActionCall& call) {
     setNotify(kHintClickDelay, lang::String("ClickOnBlockLocation"), 0, block, nullptr);
 }
 
+// The hint's click is the press's removal without what a player's press earns: no click counted, no
+// score, trophy, undo snapshot or board bonus.
 void Tumbelo4Canvas::onClickOnBlockLocation(const ActionCall& call) {
     // A pause, a dialog or the game's end drops the click, notice and all.
-    if (gameState != kPlayState) return;
+    if (board.gameState != STATE_PLAYING) return;
     sprite::Sprite* block = call.sprite();
     if (!block) return;
     const HintPoint p = hintPoint(*block, boardFrame);
-    HighlightBlocksAt(p.x, p.y, -1);
+    const int size = board.getBlockSize();
+    const int column = (p.x - board.getLeftEdge()) / size;
+    const int row = (board.getBottomEdge() - p.y - 2) / size;
+    const bool inBoard = column >= 0 && column < Board::kColumns && row >= 0 && row < Board::kRows;
+    const int code = board.HighlightBlocksAt(p.x, p.y, BLOCK_EMPTY);
+    bool special = false;
+    bool removes = true;
+    if (code == BLOCK_SCRAMBLE) {
+        if (inBoard) board.marks[column][row] = 1;
+        board.ScrambleBoard();
+        special = true;
+    } else if (code == BLOCK_SUPER_BOMB) {
+        if (board.effectsOn && inBoard) boardMirror.burst(column, row, 5, 100, 0, 10);
+        special = true;
+    } else if (isColourBomb(code) || code == BLOCK_ROW_BLASTER || code == BLOCK_ROW_COLUMN_BLASTER) {
+        special = true;
+    } else if (code == BLOCK_GRAVITY_BOMB) {
+        if (board.gameMode == MODE_RELAPSE && inBoard) {
+            const int kind = board.kinds[column][row];
+            board.blocks[column][row] = BLOCK_EMPTY;
+            board.marks[column][row] = 1;
+            boardMirror.block(column, row).show(false);
+            board.GravityBombDestroy(kind);
+            playAudio(SOUND_EXPLOSION);
+        }
+    } else if (code == BLOCK_HOURGLASS || code == BLOCK_EMPTY) {
+        removes = false;
+    }
+    if (removes) {
+        if (!special && board.CountRemovableBlocks() <= 2) {
+            board.gravityMoving = true;
+        } else {
+            board.RemoveBlocks(special);
+            if (code == BLOCK_SCRAMBLE) {
+                playAudio(SOUND_SCRAMBLE);
+            } else if (special) {
+                playAudio(SOUND_EXPLOSION);
+                if (board.effectsOn) {
+                    boardShake = true;
+                    boardShakeCountdown = kBoardShakeFrames;
+                }
+            } else {
+                playAudio(SOUND_REMOVAL);
+            }
+            board.columnsShifting = false;
+            board.gravityMoving = true;
+        }
+    }
     turnOffGlow();
     call.clearNotice();
 }

@@ -27,9 +27,9 @@ int startLevel(int level) {
 void Tumbelo4Canvas::startParlorGame(int mode, const ActionCall& call) {
     const int level = startLevel(lang::Integer::parseInt(call.rest.c_str()));
     if (gameParlor) gameParlor->show(false);
-    gameMode = mode;
+    board.gameMode = mode;
     showGameArea(true, false);
-    if (mode == MODE_SLIDER) RandomizeSliderDirections();
+    if (mode == MODE_SLIDER) board.RandomizeSliderDirections();
     startGameNow(level);
 }
 
@@ -87,21 +87,21 @@ void Tumbelo4Canvas::onStartGame(const ActionCall& call) {
 // ---- The quick starts, which run free play wherever their buttons are
 
 void Tumbelo4Canvas::onGreenStart(const ActionCall&) {
-    questFlag = false;
-    gameMode = MODE_CLASSIC;
+    board.questFlag = false;
+    board.gameMode = MODE_CLASSIC;
     sprite::User* store = getUser();
     startGameNow(startLevel(store ? store->getIntOption("trad_start", 1) : 1));
 }
 
 void Tumbelo4Canvas::onRedStart(const ActionCall&) {
-    questFlag = false;
-    gameMode = MODE_SLIDER;
+    board.questFlag = false;
+    board.gameMode = MODE_SLIDER;
     startGameNow(kFirstLevel);
 }
 
 void Tumbelo4Canvas::onYellowStart(const ActionCall&) {
-    questFlag = false;
-    gameMode = MODE_COUNTDOWN;
+    board.questFlag = false;
+    board.gameMode = MODE_COUNTDOWN;
     startGameNow(kFirstLevel);
 }
 

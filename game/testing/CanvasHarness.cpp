@@ -24,6 +24,13 @@ public:
     void deferredQuit() override { ++quitRequests; }
     int quitRequests = 0;
 
+    void repaintDirty() {
+        {
+            lang::Lock paint(paintLock(), true);
+            if (!backBuffer_) backBuffer_ = new window::Image(kScreenWidth, kScreenHeight, 1, true);
+        }
+        redraw();
+    }
     void drawScreen(window::Graphics& g) {
         lang::Lock lock(*this, true);
         g.setColor(background_);
@@ -94,8 +101,12 @@ void CanvasHarness::route(int id, int x, int y, int key) {
 }
 
 void CanvasHarness::press(int x, int y) {
-    route(window::Event::MOUSE_DOWN, x, y, 0);
+    hold(x, y);
     release(x, y);
+}
+
+void CanvasHarness::hold(int x, int y) {
+    route(window::Event::MOUSE_DOWN, x, y, 0);
 }
 
 void CanvasHarness::release(int x, int y) {
@@ -120,6 +131,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
 
 int CanvasHarness::quitRequests() const {
     return canvas_->quitRequests;
+}
+
+void CanvasHarness::repaint() {
+    canvas_->repaintDirty();
 }
 
 lang::Ref<window::Image> CanvasHarness::render() {

@@ -72,6 +72,8 @@ public:
     void step(int frames = 1);
     // Input as the input thread hands it to the canvas, under no lock of the test's.
     void press(int x, int y);
+    // A mouse down that stays held until release.
+    void hold(int x, int y);
     void release(int x, int y);
     void move(int x, int y);
     void key(int code);
@@ -88,6 +90,9 @@ public:
     // The screen as the window shows it after the last tick: every visible sprite of the display list,
     // bottom first, over the canvas's background. Owned by the caller.
     lang::Ref<window::Image> render();
+    // The main thread's repaint of what the ticks since the last one changed: the dirty area drawn
+    // into the canvas's back buffer (made on first use), without a window to show it on.
+    void repaint();
     // render() as a PNG; false when the file cannot be written.
     bool writePng(const std::string& path);
 

@@ -9,6 +9,7 @@
 #include "tools/contentgen/ButtonArt.h"
 #include "tools/contentgen/CasinoArt.h"
 #include "tools/contentgen/ConsoleArt.h"
+#include "tools/contentgen/PlayArt.h"
 #include "tools/contentgen/ContactSheet.h"
 #include "tools/contentgen/DialogArt.h"
 #include "tools/contentgen/FontAssets.h"
@@ -73,6 +74,7 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addShopJobs(recipes.shop, recipes.blocks, recipes.interface, recipes.strings, sink, jobs);
     addSoundEffectJobs(recipes.sounds, sink, jobs);
     addConsoleJobs(recipes.console, sink, jobs);
+    addPlayJobs(recipes.play, sink, jobs);
     addFontJobs(recipes.console, sink, jobs);
     addStartMenuJobs(recipes.console, sink, jobs);
     jobs.run(options.threads);

@@ -20,6 +20,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.sounds = artkit::Recipe::load(content / "audio" / "sounds.txt");
     r.music = artkit::Recipe::load(content / "audio" / "music.txt");
     r.console = artkit::Recipe::load(content / "art" / "console.txt");
+    r.play = artkit::Recipe::load(content / "art" / "play.txt");
     r.highscores = artkit::Recipe::load(content / "art" / "highscores.txt");
     r.settings = artkit::Recipe::load(content / "art" / "settings.txt");
     r.instructions = artkit::Recipe::load(content / "art" / "instructions.txt");

@@ -57,7 +57,7 @@ protected:
 
 TEST_F(GameFrame, TheLoadingScreenStaysUntilItsThirtiethTickThenTheStartMenuPlays) {
     ASSERT_TRUE(pumpUntil([this] { return canvas->isStarted(); })) << "the canvas never started";
-    EXPECT_EQ(canvas->gameState, 1);
+    EXPECT_EQ(canvas->board.gameState, 1);
     EXPECT_TRUE(canvas->startMenu->visible());
     EXPECT_EQ(canvas->itemsLoaded.load(), canvas->itemsToLoad.load());
     ASSERT_TRUE(pumpUntil([this] { return frame->loadingDone(); }));

@@ -50,7 +50,7 @@ CanvasHarness* CanvasBinding::game = nullptr;
 TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     EXPECT_TRUE(game->problem().empty());
     EXPECT_TRUE(canvas().isLoaded());
-    EXPECT_EQ(canvas().gameState, 1);
+    EXPECT_EQ(canvas().board.gameState, 1);
     ASSERT_NE(canvas().startMenu, nullptr);
     EXPECT_TRUE(canvas().startMenu->visible());
     EXPECT_EQ(canvas().startMenu->getAlpha(), 128)
@@ -60,11 +60,11 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     ASSERT_NE(canvas().getUserData(), nullptr);
     EXPECT_EQ(canvas().getUserData()->areaRecords[0].unlocked, 1) << "area 1 is open";
     EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_CLASSIC_UNLOCK], 1);
-    EXPECT_EQ(canvas().colours, 4);
-    EXPECT_EQ(canvas().startRows, canvas().boardMirror.rows);
-    EXPECT_EQ(canvas().difficulty, 1);
+    EXPECT_EQ(canvas().board.colours, 4);
+    EXPECT_EQ(canvas().board.startRows, canvas().boardMirror.rows);
+    EXPECT_EQ(canvas().board.difficulty, 1);
     EXPECT_TRUE(canvas().highlightOption);
-    EXPECT_TRUE(canvas().effectsOption);
+    EXPECT_TRUE(canvas().board.effectsOn);
     EXPECT_TRUE(canvas().showLinkOption);
     auto* link = dynamic_cast<sprite::ButtonSprite*>(canvas().startMenu->getSpriteBase("upsellQW"));
     ASSERT_NE(link, nullptr);
@@ -286,9 +286,9 @@ TEST(CanvasOptions, TheLinkOptionAtZeroDisablesTheStartMenusLink) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
     EXPECT_FALSE(game.canvas().showLinkOption);
-    EXPECT_FALSE(game.canvas().effectsOption);
+    EXPECT_FALSE(game.canvas().board.effectsOn);
     EXPECT_TRUE(game.canvas().highlightOption);
-    EXPECT_EQ(game.canvas().difficulty, 3);
+    EXPECT_EQ(game.canvas().board.difficulty, 3);
 }
 
 class StartUpCheck : public ::testing::Test {
@@ -354,9 +354,9 @@ TEST(CanvasObject, TheOneCanvasIsForgottenWhenItGoesAndHandsOutCopiesOfTheProfil
         lang::Ref<Tumbelo4Canvas> canvas = lang::Ref<Tumbelo4Canvas>::adopt(new Tumbelo4Canvas);
         EXPECT_EQ(Tumbelo4Canvas::g_CanvasInstance, canvas.get());
         EXPECT_EQ(canvas->frameInterval, 36);
-        EXPECT_EQ(canvas->gameState, 0);
+        EXPECT_EQ(canvas->board.gameState, 0);
         EXPECT_EQ(canvas->challengeNumber, -1);
-        EXPECT_TRUE(canvas->questFlag);
+        EXPECT_TRUE(canvas->board.questFlag);
         EXPECT_EQ(canvas->placeablePowerup, -1);
         EXPECT_EQ(canvas->getUserData(), nullptr);
         canvas->setProfileName("Anna");

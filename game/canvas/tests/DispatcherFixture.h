@@ -87,7 +87,7 @@ protected:
         }
         // The flag's jump settles before the player can press again.
         for (int i = 0; i < 300 && map.isMovePending(); ++i) game_->step();
-        canvas().gameState = 3;
+        canvas().board.gameState = 3;
         return map;
     }
 

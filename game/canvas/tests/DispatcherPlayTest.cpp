@@ -49,21 +49,29 @@ TEST_F(DispatcherPlay, ALaunchPreparesTheNodeUnderTheFlagByItsType) {
         Map& map = enterArea(c.area, c.node);
         Challenge* challenge = map.getChallenge(c.node);
         ASSERT_NE(challenge, nullptr);
-        canvas().gameMode = 99;
+        canvas().board.gameMode = 99;
         setShown("blackdrop", false);
         // The number an action carries is not what is launched: the node under the flag is.
         act("LaunchChallengeLaunchChallenge30", &map);
         EXPECT_EQ(canvas().challengeNumber, c.node);
         EXPECT_EQ(canvas().challenge, challenge);
-        for (int i = 0; i < Tumbelo4Canvas::kSpecialOdds; ++i)
-            EXPECT_EQ(canvas().specialOdds[i], challenge->field(Challenge::ODDS_COLOUR_BOMB + i));
-        EXPECT_EQ(canvas().gameState, c.state);
+        const Board::SpecialOdds& odds = canvas().board.odds;
+        EXPECT_EQ(odds.colourBomb, challenge->field(Challenge::ODDS_COLOUR_BOMB));
+        EXPECT_EQ(odds.superBomb, challenge->field(Challenge::ODDS_SUPER_BOMB));
+        EXPECT_EQ(odds.hourglass, challenge->field(Challenge::ODDS_HOURGLASS));
+        EXPECT_EQ(odds.rowBlaster, challenge->field(Challenge::ODDS_ROW_BLASTER));
+        EXPECT_EQ(odds.rowColumnBlaster, challenge->field(Challenge::ODDS_ROW_COLUMN_BLASTER));
+        EXPECT_EQ(odds.tough, challenge->field(Challenge::ODDS_TOUGH_BLOCK));
+        EXPECT_EQ(odds.scramble, challenge->field(Challenge::ODDS_SCRAMBLE));
+        EXPECT_EQ(canvas().board.challenge.lines, challenge->field(Challenge::LINES));
+        EXPECT_EQ(canvas().board.challenge.nodeType, challenge->field(Challenge::TYPE));
+        EXPECT_EQ(canvas().board.gameState, c.state);
         if (c.mode >= 0) {
-            EXPECT_EQ(canvas().gameMode, c.mode);
+            EXPECT_EQ(canvas().board.gameMode, c.mode);
             EXPECT_STREQ(named<sprite::NewFontSprite>("challengename")->getText().c_str(),
                          challenge->title.c_str());
         } else {
-            EXPECT_EQ(canvas().gameMode, 99) << "a shop or casino plays no game";
+            EXPECT_EQ(canvas().board.gameMode, 99) << "a shop or casino plays no game";
         }
         EXPECT_EQ(shown("startchallengedlg"), c.intro);
         EXPECT_EQ(shown("blackdrop"), c.intro);
@@ -77,11 +85,10 @@ TEST_F(DispatcherPlay, ALaunchPreparesTheNodeUnderTheFlagByItsType) {
 }
 
 TEST_F(DispatcherPlay, AQuestPuzzleNodePlaysItsStoredPuzzle) {
-    GTEST_SKIP() << "awaiting play: the quest puzzle's loader (loadQuestPuzzleLevelData)";
     Map& map = enterArea(1, 3);
     act("LaunchChallenge3", &map);
-    EXPECT_EQ(canvas().gameMode, 3) << "+puzzle1_4 is in the container";
-    EXPECT_EQ(canvas().puzzleMoves, 0);
+    EXPECT_EQ(canvas().board.gameMode, 3) << "+puzzle1_4 is in the container";
+    EXPECT_EQ(canvas().board.puzzleMoves, 0);
 }
 
 TEST_F(DispatcherPlay, AStrategyIntroCarriesTheNodesNumbersAndWaitsForItsOk) {
@@ -117,13 +124,13 @@ TEST_F(DispatcherPlay, TheParlorsStartsSetTheModeAndLeaveTheParlor) {
     for (const Case& c : cases) {
         canvas().gameParlor->show(true);
         act(c.action);
-        EXPECT_EQ(canvas().gameMode, c.mode) << c.action;
+        EXPECT_EQ(canvas().board.gameMode, c.mode) << c.action;
         EXPECT_FALSE(canvas().gameParlor->visible()) << c.action;
     }
     canvas().gameParlor->show(true);
-    canvas().gameMode = 4;
+    canvas().board.gameMode = 4;
     act("startheadtohead2");
-    EXPECT_EQ(canvas().gameMode, 4) << "there is no head-to-head game";
+    EXPECT_EQ(canvas().board.gameMode, 4) << "there is no head-to-head game";
     EXPECT_TRUE(canvas().gameParlor->visible());
 }
 
@@ -133,10 +140,10 @@ TEST_F(DispatcherPlay, TheQuickStartsPlayFreeWhereverTheirButtonsAre) {
         int mode;
     } cases[] = {{"GreenStart", 0}, {"redstart", 4}, {"YELLOWSTART", 6}};
     for (const auto& c : cases) {
-        canvas().questFlag = true;
+        canvas().board.questFlag = true;
         act(c.action);
-        EXPECT_EQ(canvas().gameMode, c.mode) << c.action;
-        EXPECT_FALSE(canvas().questFlag) << c.action << ": no challenge's goals for a free game";
+        EXPECT_EQ(canvas().board.gameMode, c.mode) << c.action;
+        EXPECT_FALSE(canvas().board.questFlag) << c.action << ": no challenge's goals for a free game";
     }
 }
 
@@ -146,21 +153,21 @@ TEST_F(DispatcherPlay, ThePuzzleChooserOpensOverTheParlorAndStartsOnlyAPuzzleItH
     auto* chooser = named<PuzzleChooser>("puzzlechooserdlg");
     EXPECT_TRUE(chooser->visible());
     EXPECT_FALSE(canvas().gameParlor->visible());
-    canvas().gameMode = 0;
+    canvas().board.gameMode = 0;
     if (chooser->puzzleCount() == 0) {
         act("bPuzzleChooserStart");
         EXPECT_TRUE(chooser->visible()) << "no puzzle to start";
-        EXPECT_EQ(canvas().gameMode, 0);
+        EXPECT_EQ(canvas().board.gameMode, 0);
     } else {
         ASSERT_TRUE(chooser->SetSelectedPuzzle(1));
         act("bPuzzleChooserStart");
         EXPECT_FALSE(chooser->visible());
-        EXPECT_EQ(canvas().gameMode, 3);
+        EXPECT_EQ(canvas().board.gameMode, 3);
     }
     chooser->show(true);
     act("bPuzzleChooserBack");
     EXPECT_FALSE(chooser->visible());
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
 }
 
 TEST_F(DispatcherPlay, TheLaunchsTimerStartsTheChallengeThirtyFramesLaterOnce) {
@@ -182,29 +189,29 @@ TEST_F(DispatcherPlay, TheLaunchsTimerStartsTheChallengeThirtyFramesLaterOnce) {
 // ---- Pause, the in-game menu and play's notices
 
 TEST_F(DispatcherPlay, TheMenuOutsidePlayOnlyShowsAndClosesAndNeverPauses) {
-    canvas().gameState = 5;
+    canvas().board.gameState = 5;
     act("bmenu");
     EXPECT_TRUE(shown("menu"));
     EXPECT_TRUE(shown("blackdrop"));
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
     act("bcancel", canvas().getSpriteBase("menu"));
     EXPECT_FALSE(shown("menu"));
     EXPECT_FALSE(shown("blackdrop"));
 
     // Spelled otherwise: shown in any state, the state remembered, no quest menu.
-    canvas().gameState = 3;
-    canvas().questFlag = true;
+    canvas().board.gameState = 3;
+    canvas().board.questFlag = true;
     act("BMenu");
     EXPECT_TRUE(shown("menu"));
     EXPECT_FALSE(shown("questmenu"));
     EXPECT_EQ(canvas().menuReturnState, 3);
 
     // The pause button during the intro leaves a request; paused already, nothing.
-    canvas().gameState = 17;
+    canvas().board.gameState = 17;
     act("bpause");
     EXPECT_TRUE(canvas().pauseRequest);
     canvas().pauseRequest = false;
-    canvas().gameState = 14;
+    canvas().board.gameState = 14;
     canvas().menuReturnState = 6;
     act("bpause");
     EXPECT_FALSE(canvas().pauseRequest);
@@ -212,7 +219,7 @@ TEST_F(DispatcherPlay, TheMenuOutsidePlayOnlyShowsAndClosesAndNeverPauses) {
 }
 
 TEST_F(DispatcherPlay, AClosingDialogLeavesTheOpenMenuAndTheGameOverPromptInPlace) {
-    canvas().gameState = 14;
+    canvas().board.gameState = 14;
     canvas().menuReturnState = 6;
     setShown("menu", true);
     setShown("blackdrop", true);
@@ -221,8 +228,8 @@ TEST_F(DispatcherPlay, AClosingDialogLeavesTheOpenMenuAndTheGameOverPromptInPlac
     EXPECT_TRUE(shown("blackdrop"));
 
     setShown("menu", false);
-    canvas().gameState = 7;
-    canvas().gameMode = 0;
+    canvas().board.gameState = 7;
+    canvas().board.gameMode = 0;
     setShown("blackdrop", false);
     act("CLOSED", canvas().getSpriteBase("hscores"));
     EXPECT_TRUE(shown("replay")) << "the table closed at game over offers the replay";
@@ -230,7 +237,7 @@ TEST_F(DispatcherPlay, AClosingDialogLeavesTheOpenMenuAndTheGameOverPromptInPlac
 
     // The options re-read what the dialog stored.
     store().setIntOption("hiliteBlocks", 0);
-    canvas().gameState = 1;
+    canvas().board.gameState = 1;
     act("CLOSED", canvas().getSpriteBase("options"));
     EXPECT_FALSE(canvas().highlightOption);
     EXPECT_FALSE(shown("blackdrop"));
@@ -310,25 +317,25 @@ class DispatcherGameEnd : public DispatcherTest {
 protected:
     // A free game paused by the menu, with a score.
     void pausedFreeGame(int mode, int score) {
-        canvas().questFlag = false;
-        canvas().gameMode = mode;
-        canvas().score = score;
-        canvas().gameState = 14;
+        canvas().board.questFlag = false;
+        canvas().board.gameMode = mode;
+        canvas().board.score = score;
+        canvas().board.gameState = 14;
         canvas().stateBeforePause = 6;
         setShown("menu", true);
         setShown("blackdrop", true);
     }
     void gameOver(int mode, int score) {
-        canvas().questFlag = false;
-        canvas().gameMode = mode;
-        canvas().score = score;
-        canvas().gameState = 7;
+        canvas().board.questFlag = false;
+        canvas().board.gameMode = mode;
+        canvas().board.score = score;
+        canvas().board.gameState = 7;
     }
     // Whether the score service answers, as the last game start found out.
     void probe(const std::string& host) {
         net::URL::setScoreHost(lang::String(host.c_str()));
-        canvas().scoreService.refresh();
-        canvas().scoreService.waitForAnswer();
+        canvas().getScoreService().refresh();
+        canvas().getScoreService().wait();
     }
     void TearDown() override {
         net::URL::setScoreHost(lang::String());
@@ -339,18 +346,18 @@ protected:
 TEST_F(DispatcherGameEnd, QuittingAFreeGameOffersTheScoreServiceOnlyWhenItAnswers) {
     ScoreServicePeer peer;
     probe(peer.host());
-    ASSERT_TRUE(canvas().scoreService.reachable());
+    ASSERT_TRUE(canvas().getScoreService().reachable());
     pausedFreeGame(0, 1200);
     act("bquit");
     EXPECT_TRUE(shown("globalask"));
     EXPECT_TRUE(shown("blackdrop"));
     EXPECT_FALSE(shown("menu"));
     EXPECT_TRUE(canvas().leaveToParlor);
-    EXPECT_EQ(canvas().gameState, 14) << "the prompts are answered from the pause";
+    EXPECT_EQ(canvas().board.gameState, 14) << "the prompts are answered from the pause";
 
     act("bnoglobal", canvas().getSpriteBase("globalask"));
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().gameState, 5) << "a score the table did not take: the parlor";
+    EXPECT_EQ(canvas().board.gameState, 5) << "a score the table did not take: the parlor";
 }
 
 TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
@@ -358,26 +365,26 @@ TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
     pausedFreeGame(0, 1200);
     act("bquit");
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
 
     pausedFreeGame(0, 0);
     act("bquit");
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
 }
 
 TEST_F(DispatcherGameEnd, QuitOutsideAGameOffersNoOldScore) {
     ScoreServicePeer peer;
     probe(peer.host());
     for (const int state : {5, 7, 3}) {
-        canvas().score = 900;
-        canvas().questFlag = false;
-        canvas().gameState = state;
+        canvas().board.score = 900;
+        canvas().board.questFlag = false;
+        canvas().board.gameState = state;
         setShown("menu", true);
         act("bquit");
         EXPECT_FALSE(shown("menu")) << state;
         EXPECT_FALSE(shown("globalask")) << state;
-        EXPECT_EQ(canvas().gameState, state);
+        EXPECT_EQ(canvas().board.gameState, state);
         EXPECT_FALSE(canvas().leaveToParlor) << state;
     }
 }
@@ -388,14 +395,14 @@ TEST_F(DispatcherGameEnd, TheReplayAnswersLeadToTheLevelOrThroughTheScorePromptT
     setShown("replay", true);
     act("bnoreplay");
     EXPECT_FALSE(shown("replay"));
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
 
     // A puzzle's score is offered first; without a service the local table follows at once.
     gameOver(3, 300);
     setShown("replay", true);
     act("bnoreplay");
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().gameState, 5);
+    EXPECT_EQ(canvas().board.gameState, 5);
 
     ScoreServicePeer peer;
     probe(peer.host());
@@ -403,7 +410,7 @@ TEST_F(DispatcherGameEnd, TheReplayAnswersLeadToTheLevelOrThroughTheScorePromptT
     const int seed = canvas().boardSeed;
     act("bnoreplay");
     EXPECT_TRUE(shown("globalask"));
-    EXPECT_EQ(canvas().gameState, 7);
+    EXPECT_EQ(canvas().board.gameState, 7);
     EXPECT_NE(canvas().boardSeed, seed) << "a new board next time";
 
     gameOver(0, 300);
@@ -426,28 +433,28 @@ TEST_F(DispatcherGameEnd, TheOtherNoLeadsToTheParlorTheReplayOrJustAway) {
     auto* prompt = named("globalask");
     for (const Case& c : cases) {
         canvas().leaveToParlor = c.leave;
-        canvas().gameState = c.state;
+        canvas().board.gameState = c.state;
         setShown("replay", false);
         setShown("blackdrop", true);
         prompt->show(true);
         act("bnosubmit", prompt);
         EXPECT_FALSE(prompt->visible());
-        EXPECT_EQ(canvas().gameState, c.after);
+        EXPECT_EQ(canvas().board.gameState, c.after);
         EXPECT_EQ(shown("replay"), c.replay);
         EXPECT_EQ(shown("blackdrop"), c.backdrop);
     }
 }
 
 TEST_F(DispatcherGameEnd, StatisticsThatOutliveTheirScreenAreDropped) {
-    canvas().gameMode = 3;
-    canvas().gameState = 7;
+    canvas().board.gameMode = 3;
+    canvas().board.gameState = 7;
     act("STATSDONE");
-    EXPECT_EQ(canvas().gameState, 7);
+    EXPECT_EQ(canvas().board.gameState, 7);
 
-    canvas().gameState = 13;
+    canvas().board.gameState = 13;
     setShown("consoletext", true);
     act("STATSDONE");
-    EXPECT_EQ(canvas().gameState, 16) << "the next puzzle starts";
+    EXPECT_EQ(canvas().board.gameState, 16) << "the next puzzle starts";
     EXPECT_FALSE(shown("consoletext"));
 }
 

@@ -85,7 +85,7 @@ TEST_F(DispatcherScreens, TheMiniMenuOpensAndClosesOverTheMapsBackdropAndLeadsOn
     EXPECT_EQ(room->profile, &profile());
     act("btrophyclose");
     EXPECT_FALSE(room->visible());
-    EXPECT_EQ(canvas().gameState, 3) << "the room opened from the map only closes";
+    EXPECT_EQ(canvas().board.gameState, 3) << "the room opened from the map only closes";
 
     act("buttonminimenu");
     pressChild("mapminimenudlg", "bminiinstructions");
@@ -94,11 +94,11 @@ TEST_F(DispatcherScreens, TheMiniMenuOpensAndClosesOverTheMapsBackdropAndLeadsOn
 
     act("buttonminimenu");
     act("bminiworldmap");
-    EXPECT_EQ(canvas().gameState, 2);
+    EXPECT_EQ(canvas().board.gameState, 2);
     EXPECT_FALSE(shown("mapminimenudlg"));
     act("buttonminimenu");
     act("bminimainmenu");
-    EXPECT_EQ(canvas().gameState, 1);
+    EXPECT_EQ(canvas().board.gameState, 1);
 }
 
 TEST_F(DispatcherScreens, TheCreditsShowTheAreasUpToTheFirstLockedOne) {
@@ -111,7 +111,7 @@ TEST_F(DispatcherScreens, TheCreditsShowTheAreasUpToTheFirstLockedOne) {
     for (const Case& c : cases) {
         for (int a = 2; a <= 10; ++a) profile().areaRecords[a - 1].unlocked = 0;
         for (const int a : c.unlocked) profile().areaRecords[a - 1].unlocked = 1;
-        canvas().gameState = 1;
+        canvas().board.gameState = 1;
         act("showcredits");
         EXPECT_TRUE(ending->visible());
         EXPECT_EQ(ending->backgroundCount(), c.backgrounds);
@@ -119,7 +119,7 @@ TEST_F(DispatcherScreens, TheCreditsShowTheAreasUpToTheFirstLockedOne) {
         // The credits alone leave the game state: their exit only closes them.
         act("bcreditsexit");
         EXPECT_FALSE(ending->visible());
-        EXPECT_EQ(canvas().gameState, 1);
+        EXPECT_EQ(canvas().board.gameState, 1);
     }
 }
 
@@ -131,10 +131,10 @@ protected:
         for (ProgressRecord& r : profile().challengeRecords[9]) r.bestResult = othersWon ? 1 : 0;
         profile().challengeRecords[9][34].bestResult = 0;
         enterArea(10, 34);
-        canvas().questFlag = true;
+        canvas().board.questFlag = true;
         canvas().challengeNumber = 34;
-        canvas().score = score;
-        canvas().gameState = 11;
+        canvas().board.score = score;
+        canvas().board.gameState = 11;
     }
 };
 
@@ -142,7 +142,7 @@ TEST_F(DispatcherQuestEnd, TheLastChallengeEndsTheQuestWithTheCastleTrophyWhenIt
     winLastChallenge(true, 4200);
     profile().questScore = 123456;
     act("buttonrewardscontinue");
-    EXPECT_EQ(canvas().gameState, 19);
+    EXPECT_EQ(canvas().board.gameState, 19);
     auto* ending = named<QuestEndAnimation>("questenddlg");
     EXPECT_TRUE(ending->visible());
     EXPECT_EQ(ending->variant(), QuestEndAnimation::CASTLE_TROPHY) << "the last node counts as completed";
@@ -154,7 +154,7 @@ TEST_F(DispatcherQuestEnd, TheLastChallengeEndsTheQuestWithTheCastleTrophyWhenIt
 
     // A second press finds the quest end, not the rewards screen.
     act("buttonrewardscontinue");
-    EXPECT_EQ(canvas().gameState, 19);
+    EXPECT_EQ(canvas().board.gameState, 19);
     EXPECT_EQ(profile().trophyCounts[17], 1);
 
     // Its trophy room, then the room's close, end the sequence on the start menu.
@@ -163,7 +163,7 @@ TEST_F(DispatcherQuestEnd, TheLastChallengeEndsTheQuestWithTheCastleTrophyWhenIt
     EXPECT_TRUE(shown("trophyroom"));
     act("btrophyclose");
     EXPECT_FALSE(shown("trophyroom"));
-    EXPECT_EQ(canvas().gameState, 1);
+    EXPECT_EQ(canvas().board.gameState, 1);
 }
 
 TEST_F(DispatcherQuestEnd, AQuestEndedAgainCongratulatesAndKeepsTheBestResultAtLeastOne) {
@@ -185,7 +185,7 @@ TEST_F(DispatcherQuestEnd, AQuestEndedAgainCongratulatesAndKeepsTheBestResultAtL
         EXPECT_EQ(profile().challengeRecords[9][34].bestResult, c.expected)
             << c.best << ", score " << c.score;
         act("bcreditsexit");
-        EXPECT_EQ(canvas().gameState, 1) << "the ending's exit ends the quest";
+        EXPECT_EQ(canvas().board.gameState, 1) << "the ending's exit ends the quest";
         EXPECT_FALSE(ending->visible());
     }
 }
@@ -193,13 +193,13 @@ TEST_F(DispatcherQuestEnd, AQuestEndedAgainCongratulatesAndKeepsTheBestResultAtL
 TEST_F(DispatcherScreens, TheRewardsScreensStepsActOnlyOnTheRewardsScreen) {
     auto* next = named<sprite::ButtonSprite>("buttonrewardscontinue");
     next->enable(false);
-    canvas().gameState = 4;
+    canvas().board.gameState = 4;
     act("rewardsdone");
     EXPECT_EQ(next->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << "a late notice enables nothing";
     act("buttonrewardscontinue");
-    EXPECT_EQ(canvas().gameState, 4);
+    EXPECT_EQ(canvas().board.gameState, 4);
 
-    canvas().gameState = 11;
+    canvas().board.gameState = 11;
     act("rewardsdone");
     EXPECT_NE(next->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
 }
@@ -207,14 +207,14 @@ TEST_F(DispatcherScreens, TheRewardsScreensStepsActOnlyOnTheRewardsScreen) {
 TEST_F(DispatcherScreens, TheWorldMapsChoiceEntersOnlyAnAreaOfTheQuest) {
     for (const char* refused :
          {"showareamap", "showareamap0", "showareamap11", "showareamap03", "showareamap2x"}) {
-        canvas().gameState = 2;
+        canvas().board.gameState = 2;
         canvas().areaName = "";
         act(refused);
-        EXPECT_EQ(canvas().gameState, 2) << refused;
+        EXPECT_EQ(canvas().board.gameState, 2) << refused;
         EXPECT_TRUE(canvas().areaName.isEmpty()) << refused;
     }
     act("showareamap10");
-    EXPECT_EQ(canvas().gameState, 3);
+    EXPECT_EQ(canvas().board.gameState, 3);
     EXPECT_STREQ(canvas().areaName.c_str(), "10");
 }
 
@@ -223,13 +223,13 @@ TEST_F(DispatcherScreens, ACompletedAreaSendsTheWorldMapsFlagOnToTheNextArea) {
     canvas().worldMap->initialize(nullptr, lang::String("WorldMap"), &profile(), &store());
     canvas().areaName = "1";
     act("movetonextworldmaparea", canvas().worldMap->getFlag());
-    EXPECT_EQ(canvas().gameState, 2);
+    EXPECT_EQ(canvas().board.gameState, 2);
     EXPECT_EQ(canvas().worldMap->getCurrentNode(), 1) << "area 2's node";
 
     canvas().areaName = "";
-    canvas().gameState = 3;
+    canvas().board.gameState = 3;
     act("movetonextworldmaparea");
-    EXPECT_EQ(canvas().gameState, 3) << "without an area there is nowhere to go on from";
+    EXPECT_EQ(canvas().board.gameState, 3) << "without an area there is nowhere to go on from";
 }
 
 TEST_F(DispatcherScreens, WhatNoTestTakesIsOfferedToTheVisibleDialogs) {
@@ -246,7 +246,7 @@ TEST_F(DispatcherScreens, WhatNoTestTakesIsOfferedToTheVisibleDialogs) {
 
 TEST_F(DispatcherScreens, TheHighScoreDialogsButtonsReachItAndTheHighScoresOpenOnTheGamesMode) {
     auto* scores = named<HighScoreSprite>("hscores");
-    canvas().gameMode = 4;
+    canvas().board.gameMode = 4;
     act("bhighscore");
     EXPECT_TRUE(scores->visible());
     EXPECT_TRUE(shown("blackdrop"));
@@ -272,7 +272,7 @@ TEST_F(DispatcherScreens, TheStartButtonBuildsTheWorldMapFromTheCurrentRecord) {
     profile().areaRecords[2].unlocked = 1;
     act("buttonstart");
     EXPECT_EQ(canvas().worldMap->getCurrentNode(), 2) << "the flag stands on the last open area";
-    EXPECT_EQ(canvas().gameState, 2);
+    EXPECT_EQ(canvas().board.gameState, 2);
 }
 
 // While the rewards screen waits, the area map's pictures come back without the canvas monitor; the

@@ -111,7 +111,7 @@ protected:
         dialog->SetUnlockPrice(price);
         dialog->show(true);
         setShown("blackdrop", true);
-        canvas().gameState = 7;
+        canvas().board.gameState = 7;
         return *dialog;
     }
 };

@@ -152,6 +152,15 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                  {"iStartPanel", 480, 392, 1, 1},
                                  {"iBomb", 0, 0, 1, 1},
                                  {"idigitsBonus", 0, 0, 15, 1}});
+    // Playing a level: the hint outline's sixteen pieces and the two push-line covers.
+    for (const char* edge : {"hintLeftEdge", "hintRightEdge"}) images.push_back({edge, 12, 22, 1, 1});
+    for (const char* edge : {"hintTopEdge", "hintBottomEdge"}) images.push_back({edge, 22, 12, 1, 1});
+    for (const char* corner : {"hintCornerUL", "hintCornerUR", "hintCornerLL", "hintCornerLR", "hintTopHorizon",
+                               "hintBottomHorizon", "hintVerticalLeft", "hintVerticalRight", "hintIntersectUL",
+                               "hintIntersectUR", "hintIntersectLL", "hintIntersectLR"})
+        images.push_back({corner, 12, 12, 1, 1});
+    images.push_back({"iPushCover", 408 * 3, 34, 3, 1});
+    images.push_back({"iPushCoverTop", 408 * 3, 34, 3, 1});
     // The high-score dialog: its panel, the prompt's, the two titles, the seven modes, its button.
     images.push_back({"iHsPanel", 600, 450, 1, 1});
     images.push_back({"iHsPrompt", 380, 200, 1, 1});
