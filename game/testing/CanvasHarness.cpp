@@ -26,6 +26,9 @@ public:
         processEvent();
         currentEvent_ = nullptr;
     }
+    void deferredQuit() override { ++quitRequests; }
+    int quitRequests = 0;
+
     void repaintDirty() {
         {
             lang::Lock paint(paintLock(), true);
@@ -147,6 +150,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
     lang::Ref<window::Event> e = lang::Ref<window::Event>::adopt(
         new window::Event(sender, window::Event::ACTION_EVENT, argument.get()));
     canvas_->route(e.get());
+}
+
+int CanvasHarness::quitRequests() const {
+    return canvas_->quitRequests;
 }
 
 void CanvasHarness::repaint() {

@@ -37,6 +37,7 @@ TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd)
     canvas.startGame(1, 1, 0);
     canvas.boardFrame->show(true);
     canvas.startMenu->show(false);
+    for (const char* name : {"profileinputprompt", "blackdrop"}) canvas.getSpriteBase(name)->show(false);
     for (int i = 0; i < 500 && board.gameState != STATE_PLAYING; ++i) game.step();
     ASSERT_EQ(board.gameState, STATE_PLAYING);
 

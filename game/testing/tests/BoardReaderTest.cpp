@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/DialogSprite.h"
 #include "game/canvas/BlockSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/testing/BoardReader.h"
@@ -28,7 +29,10 @@ TEST(BoardReader, ReadsEveryBlockTheCanvasDrawsPlainOrHighlighted) {
     ASSERT_EQ(reader.columns(), 12);
     ASSERT_EQ(reader.rows(), 16);
     Tumbelo4Canvas& canvas = layout.harness().canvas();
+    // The board alone, as play shows it: the start menu and the first profile's name prompt away.
     canvas.boardFrame->show(true);
+    canvas.startMenu->show(false);
+    for (const char* name : {"profileinputprompt", "blackdrop"}) canvas.getSpriteBase(name)->show(false);
     // Codes 0 to 28 and empty cells, shifted on every pass so that each code meets many cells; the
     // second half of the passes highlights every block.
     const std::vector<int> codes = {-1, 0,  1,  2,  3,  4,  5,  6,  7,  8,  9, 10,
