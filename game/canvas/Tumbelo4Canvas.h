@@ -787,6 +787,8 @@ private:
     int difficultyOption();
     // A parlor start of the game mode at a level (clamped to the levels a game can start at).
     void startParlorGame(int mode, const ActionCall& call);
+    // A quick start: free play of the mode at a level, the start menu left for the play console.
+    void startQuickGame(int mode, int level);
     // Any start, at the stored difficulty.
     void startGameNow(int level);
     // A new current profile and its record: the old one saved first unless it was deleted, the new

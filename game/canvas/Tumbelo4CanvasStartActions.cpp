@@ -84,25 +84,28 @@ void Tumbelo4Canvas::onStartGame(const ActionCall& call) {
     startGameNow(kFirstLevel);
 }
 
-// ---- The quick starts, which run free play wherever their buttons are
+// ---- The quick starts: free play from the start menu
+
+void Tumbelo4Canvas::startQuickGame(int mode, int level) {
+    board.questFlag = false;
+    board.gameMode = mode;
+    // The buttons stand on the start menu: a game begun under it would play unseen.
+    if (startMenu) startMenu->show(false);
+    showGameArea(true, false);
+    startGameNow(level);
+}
 
 void Tumbelo4Canvas::onGreenStart(const ActionCall&) {
-    board.questFlag = false;
-    board.gameMode = MODE_CLASSIC;
     sprite::User* store = getUser();
-    startGameNow(startLevel(store ? store->getIntOption("trad_start", 1) : 1));
+    startQuickGame(MODE_CLASSIC, startLevel(store ? store->getIntOption("trad_start", 1) : 1));
 }
 
 void Tumbelo4Canvas::onRedStart(const ActionCall&) {
-    board.questFlag = false;
-    board.gameMode = MODE_SLIDER;
-    startGameNow(kFirstLevel);
+    startQuickGame(MODE_SLIDER, kFirstLevel);
 }
 
 void Tumbelo4Canvas::onYellowStart(const ActionCall&) {
-    board.questFlag = false;
-    board.gameMode = MODE_COUNTDOWN;
-    startGameNow(kFirstLevel);
+    startQuickGame(MODE_COUNTDOWN, kFirstLevel);
 }
 
 // ---- The starting-level pickers

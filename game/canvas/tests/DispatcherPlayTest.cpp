@@ -8,6 +8,7 @@
 #include "corelib/net/URL.h"
 #include "engine/AnimateSprite.h"
 #include "engine/NewFontSprite.h"
+#include "game/canvas/BlurContainer.h"
 #include "game/canvas/tests/DispatcherFixture.h"
 #include "game/frontend/ShopDialog.h"
 #include "game/frontend/casino/CasinoDialog.h"
@@ -141,9 +142,13 @@ TEST_F(DispatcherPlay, TheQuickStartsPlayFreeWhereverTheirButtonsAre) {
     } cases[] = {{"GreenStart", 0}, {"redstart", 4}, {"YELLOWSTART", 6}};
     for (const auto& c : cases) {
         canvas().board.questFlag = true;
+        canvas().startMenu->show(true);
+        canvas().boardFrame->show(false);
         act(c.action);
         EXPECT_EQ(canvas().board.gameMode, c.mode) << c.action;
         EXPECT_FALSE(canvas().board.questFlag) << c.action << ": no challenge's goals for a free game";
+        EXPECT_FALSE(canvas().startMenu->visible()) << c.action << ": the game plays under the start menu";
+        EXPECT_TRUE(canvas().boardFrame->visible()) << c.action << ": the board is not shown";
     }
 }
 

@@ -9,14 +9,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/testing/AutoPlayer.h"
 #include "game/testing/GameLayout.h"
 #include "game/testing/GameSession.h"
 #include "game/testing/GameUnderXvfb.h"
 #include "game/testing/ScreenBook.h"
+#include "game/testing/SettingsFile.h"
 #include "tools/artkit/PngFile.h"
 
 namespace {
@@ -25,6 +28,8 @@ namespace fs = std::filesystem;
 
 const fs::path kBuild = QUENWICK_BUILD_DIR;
 const util::RectangleNM kWindow(0, 0, 800, 600);
+// The difference below which a dialog's panel shows under the texts and buttons it holds.
+constexpr double kCoveredPanel = 20;
 
 // The game's output: sanitizer reports end up here.
 std::string readFile(const fs::path& path) {
@@ -59,32 +64,83 @@ protected:
     // Keeps the window as it is now.
     void shoot(const std::string& name) { book.keep(name, x.grab(kWindow), 800, 600); }
 
-    // The loading screen, then the start menu; the loading screen is kept when it was caught.
-    void startTheGame() {
+    // The loading screen, then the start menu, or the first profile's name prompt over it; the
+    // loading screen is kept when it was caught. True when the prompt asks for a name.
+    bool startTheGame() {
         const util::RectangleNM top(0, 0, 800, 120);
         const artkit::Raster logo = artkit::readPng(kBuild / "content-out" / "logo.png");
-        ASSERT_EQ(logo.width, 800);
+        EXPECT_EQ(logo.width, 800);
         std::vector<uint32_t> loadingTop(logo.pixels.begin(), logo.pixels.begin() + 800 * 120);
         for (uint32_t& p : loadingTop) p |= 0xFF000000u;
-        ASSERT_TRUE(x.launch());
+        EXPECT_TRUE(x.launch());
         bool sawLoading = false;
+        bool prompt = false;
         const bool started = x.waitUntil(
             [&] {
                 if (!sawLoading && x.difference(top, loadingTop) < 2) {
                     sawLoading = true;
                     shoot("loading");
                 }
-                return player.shows("startmenudlg/starttitle");
+                // The panel's name field and button cover part of it.
+                prompt = player.shows("profileinputprompt/bg", kCoveredPanel);
+                return prompt || player.shows("startmenudlg/starttitle");
             },
             20000L * GameSession::timeScale);
-        ASSERT_TRUE(started) << "the start menu never showed";
+        EXPECT_TRUE(started) << "neither the start menu nor the name prompt showed";
         EXPECT_TRUE(sawLoading) << "the loading screen never showed";
+        return prompt;
     }
 
     // Ctrl+Q: the game ends with status 0.
     void quitWithCtrlQ() {
         x.typeCtrlQ();
         EXPECT_EQ(x.waitForExit(15000L * GameSession::timeScale), 0);
+    }
+
+    // Presses the sprite once it shows, and keeps the screen before the press under name.
+    void pressWhenShown(const std::string& path, const std::string& name = "") {
+        ASSERT_TRUE(player.waitFor(path)) << path << " never showed";
+        if (!name.empty()) {
+            player.restPointer();
+            shoot(name);
+        }
+        player.press(path);
+    }
+
+    // A classic game from the start menu, played by the automatic player: ten groups cleared for a
+    // score, then lines pushed until the board overflows; the high-score table with the new score,
+    // the replay refused, the parlor, and back to the start menu.
+    void playAClassicGame() {
+        pressWhenShown("startmenudlg/greenstart");
+        AutoPlayer automatic(player);
+        ASSERT_TRUE(x.waitUntil([&] { return automatic.settledBoard().blocks() > 0; },
+                                10000L * GameSession::timeScale))
+            << "the classic game's board never showed";
+        bool shotInPlay = false;
+        for (int move = 0; move < 400 && !player.shows("gameover"); ++move) {
+            const AutoPlayer::Style style =
+                automatic.groups() < 10 ? AutoPlayer::kGroupsFirst : AutoPlayer::kPushOnly;
+            if (automatic.move(style) == AutoPlayer::kNone) continue;
+            if (!shotInPlay && automatic.groups() == 3) {
+                shotInPlay = true;
+                shoot("classic-game");
+            }
+        }
+        EXPECT_EQ(automatic.groups(), 10);
+        ASSERT_TRUE(player.waitFor("gameover")) << "the game never ended";
+        shoot("game-over");
+        // The score enters the personal table, shown over the game.
+        pressWhenShown("hscores/close", "high-scores");
+        EXPECT_TRUE(setting("MRUHSNAME").has_value());
+        pressWhenShown("replay/bnoreplay", "replay-prompt");
+        pressWhenShown("gameparlordlg/bMainMenu", "game-parlor");
+        ASSERT_TRUE(player.waitFor("startmenudlg/starttitle"))
+            << "the parlor's main menu button led elsewhere";
+    }
+
+    // The game's setting as the store holds it now.
+    std::optional<std::string> setting(const std::string& key) {
+        return SettingsFile(x.settingsFolder()).text(key);
     }
 
     GameUnderXvfb x;
@@ -95,15 +151,24 @@ protected:
 };
 
 TEST_F(PlayThrough, FromTheFirstStartToTheQuitAndBack) {
-    ASSERT_NO_FATAL_FAILURE(startTheGame());
+    // The first start: no profile yet, so the name prompt asks for one over the start menu.
+    ASSERT_TRUE(startTheGame()) << "the first start asked for no name";
+    shoot("name-prompt");
+    x.typeText("Rosalyn");
+    shoot("name-typed");
+    x.typeKey(XK_Return);
+    ASSERT_TRUE(player.waitFor("startmenudlg/starttitle")) << "the start menu never showed after the name";
     player.restPointer();
     shoot("start-menu");
-    ASSERT_NO_FATAL_FAILURE(quitWithCtrlQ());
+    EXPECT_EQ(setting("MRUHSNAME"), "Rosalyn");
 
+    ASSERT_NO_FATAL_FAILURE(playAClassicGame());
+
+    quitWithCtrlQ();
     // A new start finds what the first one saved.
-    ASSERT_NO_FATAL_FAILURE(startTheGame());
+    EXPECT_FALSE(startTheGame()) << "the second start asked for a name again";
     shoot("start-menu-again");
-    ASSERT_NO_FATAL_FAILURE(quitWithCtrlQ());
+    quitWithCtrlQ();
 }
 
 }  // namespace
