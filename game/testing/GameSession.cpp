@@ -81,7 +81,26 @@ bool GameSession::waitStill(const util::RectangleNM& area, long ms) {
 bool GameSession::press(const std::string& path) {
     const util::RectangleNM area = layout_.where(path);
     if (area.width <= 0 || area.height <= 0) return false;
-    x_.click(area.x + area.width / 2, area.y + area.height / 2);
+    // The opaque pixel nearest the middle: a ring-shaped button is hit on its ring.
+    int atX = area.width / 2, atY = area.height / 2;
+    const std::vector<uint32_t> look = layout_.look(path);
+    if (look.size() == size_t(area.width) * area.height &&
+        (look[size_t(atY) * area.width + atX] >> 24) < 0x80) {
+        long nearest = -1;
+        for (int y = 0; y < area.height; ++y) {
+            for (int x = 0; x < area.width; ++x) {
+                if ((look[size_t(y) * area.width + x] >> 24) < 0x80) continue;
+                const long d = long(x - area.width / 2) * (x - area.width / 2) +
+                               long(y - area.height / 2) * (y - area.height / 2);
+                if (nearest < 0 || d < nearest) {
+                    nearest = d;
+                    atX = x;
+                    atY = y;
+                }
+            }
+        }
+    }
+    x_.click(area.x + atX, area.y + atY);
     return true;
 }
 

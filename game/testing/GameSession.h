@@ -49,7 +49,8 @@ public:
     // changing for ms.
     bool waitStill(const util::RectangleNM& area, long ms = 5000);
 
-    // A click at the sprite's middle; false when the data has no such sprite.
+    // A click at the sprite's middle, or at the opaque pixel of its picture nearest the middle when
+    // the middle is see-through; false when the data has no such sprite.
     bool press(const std::string& path);
     // The pointer rests where it covers nothing of the game's (the window's bottom-right corner), so no
     // button shows its pointer-over look.
