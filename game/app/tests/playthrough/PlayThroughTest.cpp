@@ -12,8 +12,12 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
+#include "corelib/lang/String.h"
+#include "engine/User.h"
 #include "game/testing/AutoPlayer.h"
 #include "game/testing/GameLayout.h"
 #include "game/testing/GameSession.h"
@@ -30,6 +34,7 @@ const fs::path kBuild = QUENWICK_BUILD_DIR;
 const util::RectangleNM kWindow(0, 0, 800, 600);
 // The difference below which a dialog's panel shows under the texts and buttons it holds.
 constexpr double kCoveredPanel = 20;
+constexpr const char* kDeveloperCode = "wand";
 
 // The game's output: sanitizer reports end up here.
 std::string readFile(const fs::path& path) {
@@ -47,6 +52,11 @@ protected:
         fs::create_directories(log.parent_path());
         fs::remove(log);
         x.setLogFile(log.string());
+        // The developer's code, which the keys of the maps need before they open areas or give coins:
+        // a player who knows it types it on the world map.
+        sprite::User store(x.settingsFolder() + "/quenwick", "");
+        store.loadOptions(lang::String(SettingsFile::kOptionsName));
+        store.setStringOption(lang::String("DEVELOPERCODE"), lang::String(kDeveloperCode));
     }
 
     void TearDown() override {
@@ -138,6 +148,106 @@ protected:
             << "the parlor's main menu button led elsewhere";
     }
 
+    // The quest: the world map, the developer's keys for area 1's nodes and coins, area 1, a classic
+    // challenge launched and played to its end, the rewards or the failure, and back on the map.
+    void playTheQuest() {
+        pressWhenShown("startmenudlg/buttonstart");
+        ASSERT_TRUE(x.waitUntil([&] { return player.shows("worldmapdlg/worldmappicture", kCoveredPanel); },
+                                10000L * GameSession::timeScale))
+            << "the world map never showed";
+        player.restPointer();
+        shoot("world-map");
+        x.typeText(kDeveloperCode);
+        x.typeText("1c");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        player.press("worldmapdlg/buttonarea1");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        shoot("area-map");
+        const std::vector<GameLayout::MapNode> nodes = layout.mapNodes("1");
+        ASSERT_GE(nodes.size(), 8u);
+        // Node 2, "First Steps", a classic challenge: the flag walks there, a second press launches it.
+        ASSERT_NO_FATAL_FAILURE(launchNode(nodes[1]));
+        shoot("challenge");
+        ASSERT_NO_FATAL_FAILURE(playTheChallenge());
+
+        // Node 5, the shop: one purchase.
+        ASSERT_NO_FATAL_FAILURE(launchNode(nodes[4]));
+        // The first visit's welcome dims the shop until its OK.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500 * GameSession::timeScale));
+        shoot("shop-welcome");
+        player.press("shopdlg/hintdialog/PopUpOk");
+        ASSERT_TRUE(player.waitFor("shopdlg/buttonexit")) << "the shop never opened";
+        player.restPointer();
+        shoot("shop");
+        // The first slot's colour bomb, on the house in area 1's shop.
+        player.press("shopdlg/buttonshopitem5");
+        if (player.waitFor("shopaskdialog/bpurchaseyes", 3000)) {
+            shoot("shop-ask");
+            player.press("shopaskdialog/bpurchaseyes");
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        player.restPointer();
+        shoot("shop-bought");
+        pressWhenShown("shopdlg/buttonexit");
+        ASSERT_TRUE(player.waitFor("buttonminimenu")) << "the shop did not lead back to the area map";
+
+        // Node 8, the casino: one game.
+        ASSERT_NO_FATAL_FAILURE(launchNode(nodes[7]));
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        shoot("casino");
+        const util::RectangleNM ok = layout.where("casinodlg/bdescriptionok");
+        x.click(350 + ok.width / 2, 450 + ok.height / 2);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        shoot("casino-game");
+        pressWhenShown("casinodlg/buttonplay");
+        const bool ended = x.waitUntil(
+            [&] {
+                if (player.shows("casinodlg/CasinoWin") || player.shows("casinodlg/CasinoLose")) return true;
+                if (player.shows("casinodlg/bPunchStop")) player.press("casinodlg/bPunchStop");
+                x.click(400, 300);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                return false;
+            },
+            60000L * GameSession::timeScale);
+        shoot("casino-played");
+        EXPECT_TRUE(ended) << "the casino's game never ended";
+        pressWhenShown("casinodlg/buttonexit");
+        ASSERT_TRUE(player.waitFor("buttonminimenu")) << "the casino did not lead back to the area map";
+    }
+
+    // The flag walks to the node, and a press on the node under the flag launches it.
+    void launchNode(const GameLayout::MapNode& node) {
+        ASSERT_TRUE(player.waitFor("buttonminimenu")) << "no area map";
+        x.click(node.x, node.y);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        x.click(node.x, node.y);
+        player.restPointer();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+    }
+
+    // The automatic player at the challenge until its rewards or its failure; back on the area map.
+    void playTheChallenge() {
+        AutoPlayer automatic(player);
+        int outcome = -1;
+        for (int move = 0; move < 600 && outcome < 0; ++move) {
+            outcome = player.waitForAny({"buttonrewardscontinue", "challengefailuredlg/panel"}, 0);
+            if (outcome < 0) automatic.move(AutoPlayer::kPushWhileLow);
+        }
+        ASSERT_GE(outcome, 0) << "the challenge never ended";
+        shoot(outcome == 0 ? "challenge-won" : "challenge-lost");
+        if (outcome == 0) {
+            x.click(400, 300);
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            shoot("rewards");
+            pressWhenShown("buttonrewardscontinue");
+        } else {
+            pressWhenShown("challengefailuredlg/bexitchallenge");
+        }
+        ASSERT_TRUE(player.waitFor("buttonminimenu")) << "the challenge did not lead back to the area map";
+        player.restPointer();
+        shoot("area-map-after-challenge");
+    }
+
     // The game's setting as the store holds it now.
     std::optional<std::string> setting(const std::string& key) {
         return SettingsFile(x.settingsFolder()).text(key);
@@ -163,6 +273,7 @@ TEST_F(PlayThrough, FromTheFirstStartToTheQuitAndBack) {
     EXPECT_EQ(setting("MRUHSNAME"), "Rosalyn");
 
     ASSERT_NO_FATAL_FAILURE(playAClassicGame());
+    ASSERT_NO_FATAL_FAILURE(playTheQuest());
 
     quitWithCtrlQ();
     // A new start finds what the first one saved.
