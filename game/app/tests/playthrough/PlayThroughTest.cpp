@@ -7,17 +7,22 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <chrono>
 #include <vector>
 
+#include "corelib/lang/Arrays.h"
 #include "corelib/lang/String.h"
 #include "engine/User.h"
+#include "game/canvas/ProfileBlob.h"
+#include "game/canvas/UserData.h"
+#include "game/frontend/OptionsSprite.h"
 #include "game/testing/AutoPlayer.h"
 #include "game/testing/GameLayout.h"
 #include "game/testing/GameSession.h"
@@ -35,6 +40,7 @@ const util::RectangleNM kWindow(0, 0, 800, 600);
 // The difference below which a dialog's panel shows under the texts and buttons it holds.
 constexpr double kCoveredPanel = 20;
 constexpr const char* kDeveloperCode = "wand";
+constexpr const char* kProfileName = "Rosalyn";
 
 // The game's output: sanitizer reports end up here.
 std::string readFile(const fs::path& path) {
@@ -248,6 +254,64 @@ protected:
         shoot("area-map-after-challenge");
     }
 
+    // From the area map's mini menu to the start menu, and its options: the music's volume dragged
+    // down, full screen switched on and off again.
+    void changeTheOptions() {
+        pressWhenShown("buttonminimenu");
+        pressWhenShown("mapminimenudlg/bminimainmenu", "mini-menu");
+        ASSERT_TRUE(player.waitFor("startmenudlg/starttitle")) << "the mini menu's main menu led elsewhere";
+        pressWhenShown("startmenudlg/boptions");
+        ASSERT_TRUE(x.waitUntil([&] { return player.shows("options/bg", kCoveredPanel); },
+                                10000L * GameSession::timeScale))
+            << "the options never opened";
+        player.restPointer();
+        shoot("options");
+        // The music knob stands at its volume on the slide, whose ends the options' data places.
+        const util::RectangleNM options = layout.where("options");
+        const util::RectangleNM knob = layout.where("options/sliderMusic");
+        constexpr int slideStart = 200, slideEnd = 400;
+        const int knobX = options.x + slideStart +
+                          (slideEnd - slideStart) * OptionsSprite::kDefaultMusicVolume / 255 + knob.width / 2;
+        const int knobY = knob.y + knob.height / 2;
+        x.drag(knobX, knobY, knobX - 60, knobY);
+        const std::optional<long long> volume = SettingsFile(x.settingsFolder()).number("VOLUMEMUSIC");
+        ASSERT_TRUE(volume.has_value()) << "the dragged volume was not stored";
+        EXPECT_LT(*volume, OptionsSprite::kDefaultMusicVolume);
+        player.restPointer();
+        shoot("options-quieter");
+
+        // Full screen: the window grows to the screen, its picture scaled into it, and back.
+        const util::RectangleNM full = layout.where("options/full");
+        x.click(full.x + full.width / 2, full.y + full.height / 2);
+        const util::RectangleNM screen = x.screenArea();
+        ASSERT_TRUE(x.waitUntil([&] { return x.windowArea().width == screen.width; },
+                                10000L * GameSession::timeScale))
+            << "full screen never came";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        book.keep("full-screen", x.grab(screen), screen.width, screen.height);
+        EXPECT_EQ(SettingsFile(x.settingsFolder()).number("FULLSCREEN"), 1);
+        const double scale = std::min(screen.width / 800.0, screen.height / 600.0);
+        const int left = int((screen.width - 800 * scale) / 2), top = int((screen.height - 600 * scale) / 2);
+        x.click(left + int((full.x + full.width / 2) * scale), top + int((full.y + full.height / 2) * scale));
+        ASSERT_TRUE(x.waitUntil([&] { return x.windowArea().width == 800; }, 10000L * GameSession::timeScale))
+            << "the window never came back from full screen";
+        EXPECT_EQ(SettingsFile(x.settingsFolder()).number("FULLSCREEN"), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        player.restPointer();
+        shoot("options-windowed");
+        pressWhenShown("options/bclose");
+        ASSERT_TRUE(player.waitFor("startmenudlg/starttitle")) << "the options did not close";
+    }
+
+    // The profile's record as the next start reads it: the store opened through the game's own code.
+    bool storedProfile(UserData& record) {
+        sprite::User store(x.settingsFolder() + "/quenwick", "");
+        store.loadOptions(lang::String(SettingsFile::kOptionsName));
+        lang::ByteArray bytes;
+        return store.getLargeDataOption(lang::String(kProfileName) + "\\userdata", bytes) &&
+               ProfileBlob::read(bytes, record);
+    }
+
     // The game's setting as the store holds it now.
     std::optional<std::string> setting(const std::string& key) {
         return SettingsFile(x.settingsFolder()).text(key);
@@ -264,22 +328,37 @@ TEST_F(PlayThrough, FromTheFirstStartToTheQuitAndBack) {
     // The first start: no profile yet, so the name prompt asks for one over the start menu.
     ASSERT_TRUE(startTheGame()) << "the first start asked for no name";
     shoot("name-prompt");
-    x.typeText("Rosalyn");
+    x.typeText(kProfileName);
     shoot("name-typed");
     x.typeKey(XK_Return);
     ASSERT_TRUE(player.waitFor("startmenudlg/starttitle")) << "the start menu never showed after the name";
     player.restPointer();
     shoot("start-menu");
-    EXPECT_EQ(setting("MRUHSNAME"), "Rosalyn");
+    EXPECT_EQ(setting("MRUHSNAME"), kProfileName);
 
     ASSERT_NO_FATAL_FAILURE(playAClassicGame());
     ASSERT_NO_FATAL_FAILURE(playTheQuest());
-
+    ASSERT_NO_FATAL_FAILURE(changeTheOptions());
     quitWithCtrlQ();
-    // A new start finds what the first one saved.
+    UserData saved;
+    ASSERT_TRUE(storedProfile(saved)) << "no readable profile after the quit";
+
+    // A new start finds the profile, its coins and its progress.
     EXPECT_FALSE(startTheGame()) << "the second start asked for a name again";
+    player.restPointer();
     shoot("start-menu-again");
     quitWithCtrlQ();
+    UserData again;
+    ASSERT_TRUE(storedProfile(again)) << "no readable profile after the second start";
+    EXPECT_EQ(again.coins, saved.coins);
+    // The developer's 100 coins and the challenge's reward, less nothing for the free bomb.
+    EXPECT_GT(again.coins, 100u);
+    EXPECT_GT(again.challengeRecords[0][1].bestResult, 0) << "the won challenge is not recorded";
+    EXPECT_EQ(again.areaRecords[1].unlocked, 1) << "area 2 is not open";
+    EXPECT_TRUE(std::any_of(&again.itemCounts[ITEM_COLOUR_BOMB_0], &again.itemCounts[ITEM_COLOUR_BOMB_5] + 1,
+                            [](int16_t count) { return count >= 1; }))
+        << "the bought colour bomb is gone";
+    EXPECT_EQ(setting("MRUHSNAME"), kProfileName);
 }
 
 }  // namespace
