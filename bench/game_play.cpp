@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/testing/AutoPlayer.h"
 #include "game/testing/GameLayout.h"
 #include "game/testing/GameSession.h"
 #include "game/testing/GameUnderXvfb.h"
@@ -18,6 +19,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The difference below which the name prompt's panel shows under its field and button.
+constexpr double kCoveredPanel = 20;
 
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -59,27 +63,49 @@ int main(int argc, char** argv) {
     std::vector<double> startUps;
     for (int run = 0; run < 5; ++run) {
         const auto begun = std::chrono::steady_clock::now();
-        if (!x.launch() || !player.waitFor("startmenudlg/starttitle", 20000)) {
+        // The first start shows the start menu under the prompt for the first profile's name.
+        bool prompt = false;
+        const bool shown = x.launch() && x.waitUntil(
+                                             [&] {
+                                                 prompt =
+                                                     player.shows("profileinputprompt/bg", kCoveredPanel);
+                                                 return prompt || player.shows("startmenudlg/starttitle");
+                                             },
+                                             20000);
+        if (!shown) {
             std::fprintf(stderr, "game_play: the start menu never showed\n");
             return 1;
         }
         startUps.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
+        if (prompt) {
+            x.typeText("Bench");
+            x.typeKey(0xff0d);
+            if (!player.waitFor("startmenudlg/starttitle")) {
+                std::fprintf(stderr, "game_play: the name prompt did not close\n");
+                return 1;
+            }
+        }
         if (run < 4) {
             x.typeCtrlQ();
             x.waitForExit(15000);
         }
     }
 
-    // In play: the frames and the memory while the automatic player plays.
+    // In play: a classic game from the start menu, the frames and the memory while the automatic
+    // player clears groups for ten seconds.
+    player.press("startmenudlg/greenstart");
+    AutoPlayer automatic(player);
+    if (!x.waitUntil([&] { return automatic.settledBoard().blocks() > 0; }, 10000)) {
+        std::fprintf(stderr, "game_play: the classic game's board never showed\n");
+        return 1;
+    }
     const double playFrom = monotonicMs();
     long resident = 0;
-    x.waitUntil(
-        [&] {
-            resident = std::max(resident, x.residentKilobytes());
-            return monotonicMs() - playFrom > 10000;
-        },
-        20000);
+    while (monotonicMs() - playFrom < 10000 && x.alive()) {
+        automatic.move(AutoPlayer::kGroupsFirst);
+        resident = std::max(resident, x.residentKilobytes());
+    }
     const double playTo = monotonicMs();
     x.typeCtrlQ();
     x.waitForExit(15000);
