@@ -96,17 +96,3 @@ void Tumbelo4Canvas::setProfileName(const lang::String& name) {
     lang::Lock lock(*this, true);
     profileName_ = name;
 }
-
-void Tumbelo4Canvas::initializeUserData() {
-    lang::Lock lock(*this, true);
-    delete userData;
-    userData = new UserData;
-    userData->areaRecords[0].unlocked = 1;
-    userData->itemCounts[ITEM_CLASSIC_UNLOCK] = 1;
-}
-
-void Tumbelo4Canvas::CleanUpForExit() {
-    lang::Lock lock(*this, true);
-    // A quit while the data still loads finds nothing bound, and nothing to save.
-    if (!isLoaded() || !userData) return;
-}

@@ -12,6 +12,7 @@
 // (Tumbelo4Canvas*.cpp); the fields below are grouped the same way.
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/board/Board.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/BoardMirror.h"
+#include "game/canvas/MusicSink.h"
 #include "game/canvas/ServiceReachability.h"
 
 class BlockSprite;
@@ -31,6 +33,7 @@ class Challenge;
 class GameParlorDialog;
 class Map;
 class PopUpDialog;
+struct ProgressRecord;
 class QuestPuzzle;
 struct UserData;
 
@@ -131,52 +134,120 @@ public:
     // The generator of the slider rows' directions; null gives back the system's.
     void setSystemRandom(SystemRandom* random) { systemRandom_ = random ? random : &SystemRandom::system(); }
 
-    // ---- Profile
+    // ---- Profile (Tumbelo4CanvasProfile.cpp): the one record of the current profile, its blob in the
+    // store under "<profile name>\userdata", the unlocks, the parlor's level pickers, the high scores
 
     // A copy taken under the canvas monitor, for the other threads.
     lang::String getProfileName();
     // Under the canvas monitor.
     void setProfileName(const lang::String& name);
-    // The current profile's record; null before the data is bound.
+    // The current profile's record; null before the data is bound. The same object for the whole run.
     UserData* getUserData() const { return userData; }
-    // A fresh record with the defaults of a profile that has played nothing, area 1 open and the
-    // classic mode unlocked; holders of the old record must be given the new one.
+    // Resets the one record in place to a new profile's (area 1 open, the classic mode unlocked), so
+    // that every holder's pointer stays good; the first call makes it.
     void initializeUserData();
-    // Quitting: under the canvas monitor, and only once the data is bound (a quit during loading
-    // touches nothing the loader has not built).
-    void CleanUpForExit();
-    // (awaiting flow)
-    // The current profile's saved record into the profile record; false when it has none.
-    bool ReadProfileData();
-    // The profile record under the current profile's name; nothing for an empty name.
+    // Saves the record under the profile's key with the large-data option; nothing without a profile
+    // name or with one that cannot be a key.
     void WriteProfileData();
-    // The start menu's greeting with the profile name.
+    // Reads the profile's blob over the record; false when none is stored. A blob of any length but
+    // the record's is not read (false, the record untouched): it is moved aside under the profile's
+    // "userdata.damaged" and reported on stderr.
+    bool ReadProfileData();
+    // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none,
+    // the name prompt opens over the backdrop for the first profile.
+    void LoadDefaultProfile();
+    // The start menu's "welcomemessage": the welcome text and the profile name.
     void SetWelcomeText();
-
-    // ---- Screens (Tumbelo4CanvasScreens.cpp)
-
-    // Enters a front-end screen (1 start menu) and stores the game state; other values are only
-    // stored.
-    void switchState(int state);
-    // (awaiting flow)
-    // The play console laid out for the game mode and shown, or hidden.
-    void showGameArea(bool show, bool keepFrames);
-    // Opens the next area and completes this one on the world map.
+    // The area name as a number; 0 when it does not begin with digits.
+    int getMapNumber();
+    // Opens the next area once the current area's exit is reached, on the world map too, with
+    // fireworks.
     void UnlockNextWorldMapArea();
-    // n above 0 starts n bursts; 0 or less launches the next of the running sequence.
-    void ShowFireworks(int n);
-    // A start-menu level picker one up or down, stored and shown in the parlor.
+    // The developer keys' unlocks: one area with all its nodes and the next area; areas 1 to 4 and
+    // the parlor's classic, relapse, strategy and puzzle modes.
+    void UnlockArea(int area);
+    void UnlockAllAreas();
+    // Steps the parlor's level picker prefix ("big", "perplexor", "zigzag") by delta within 1 and its
+    // "_maxLevel" (never below 5); sound 1 when it cannot move, 0 when it does.
     void adjustStartingLevel(const char* prefix, int delta);
-    // (awaiting flow)
-    // The rewards screen's next trophy picture and next description, or all that are left.
+    // Enters the finished game's score into the local table, and into the global one when global;
+    // then offers the replay after a game over.
+    void setHighScore(bool global);
+    // Quitting: under the canvas monitor, and only once the data is bound (a quit during loading
+    // touches nothing the loader has not built). Records a success whose pop-up is still open, then
+    // saves the record.
+    void CleanUpForExit();
+    // A name that may stand in front of a key: not empty, no backslash and no control byte.
+    static bool isUsableProfileName(const lang::String& name);
+
+    // ---- Screens (Tumbelo4CanvasScreens.cpp): the front-end screens, the play console, the way back
+    // from a challenge, the area maps, the music
+
+    // Enters a front-end screen (1 start menu, 2 world map, 3 area map, 4 area map after a shop or
+    // casino, 5 game parlor) and stores the game state; other values are only stored.
+    void switchState(int state);
+    // Lays the play console out for the game mode (true) or clears it (false).
+    void showGameArea(bool show, bool keepBlockFrames);
+    // From a finished challenge to its area map: the success or failure recorded, the record saved.
+    void GoBackToAreaMap(bool won);
+    // Builds the area map and the console's skin for the area "1" to "10".
+    void LoadAreaMap(const lang::String& area);
+    // On: the music of the game state loops, loaded into the other clip unless one of the two already
+    // holds it. Off: both clips pause.
+    void music(bool on);
+    // Null gives the music back to the canvas's clips.
+    void setMusicSink(MusicSink* sink);
+    void ShowConsoleFrame(bool show);
+    // "consolemodetitles" at the game mode's frame.
+    void ShowModeTitle(bool show);
+    // Whether a menu, prompt or dialog of play is open.
+    bool ADialogIsOpen();
+    // The canvas's pop-up with a hint for the current challenge's kind, over the backdrop.
+    void ShowChallengeFailureHint();
+    // The hint on every second failure of the current node.
+    void CheckForChallengeFailureHint();
+    // Takes the effect list's sprites out of the display list.
+    void CleanUp();
+
+    // ---- Coins and rewards (Tumbelo4CanvasRewards.cpp): the coin displays, the tough blocks' coins,
+    // the rewards screen of a won challenge and the trophy wins
+
+    // A coin count (a negative one shows 0) in the console's display or the rewards screen's, laid out
+    // around its anchor.
+    void UpdateConsoleCoinUI(int coins);
+    void UpdateCoinWinUI(int coins);
+    // The console's display with the profile's coins, or hidden.
+    void ShowConsoleCoinUI(bool show);
+    // The profile's coins on the area map's and the world map's displays.
+    void UpdateCoinUI();
+    // Three to seven coins (one in puzzle mode) leave the broken tough block two frames apart.
+    void ShowToughBlockCoin(int row, int column);
+    // Game state 11: the quest score totalled, the challenge's coins counted up.
+    void ShowChallengeRewards();
+    // Credits the coins at once and starts the count-up in tenths (single coins below 10).
+    void ShowCoinWinAnim(int coins);
+    // One step of the count-up: the next step asked for in 5 frames, a sparkle rising, sound 30.
+    void ShowNextCoinWinBling();
+    // The rewards screen's list of the game's trophies, one row per trophy; all shows it at once.
+    void StartTrophyCountReward(bool all);
     void ShowNextRewardTrophy(bool all);
     void ShowTrophyDescription(bool all);
-    // Takes the rewards screen's pieces away.
+    // A press on the rewards screen: everything at its final value at once.
+    void ShowAllChallengeEndRewards();
+    // The rewards screen's pieces hidden and its copies removed.
     void CleanUpRewards();
-    // The coin count-up's number.
-    void UpdateCoinWinUI(int coins);
-    // Arms the next step of the coin count-up and shows a sparkle.
-    void ShowNextCoinWinBling();
+    // A trophy's win zooms up over the game or the area map, or waits while another is on its way in.
+    void ShowTrophyWin(int id);
+
+    // ---- Effects (Tumbelo4CanvasEffects.cpp)
+
+    // One frame of the board shake; a shake starts with the flag set and the countdown at 20.
+    void UpdateBoardShake();
+    // The flashlight of a dark challenge follows the pointer.
+    void MoveFlashlight(window::Event& event);
+    // count > 0 starts a sequence of count bursts (at most one per firework sprite); 0 or less shows
+    // the next one. Bursts follow each other on a timer of their own ("shownextfirework").
+    void ShowFireworks(int count);
 
     // ---- The frame tick and level flow (Tumbelo4CanvasFrame.cpp)
 
@@ -282,47 +353,6 @@ public:
     void turnOffGlow();
     // Gives an outline sprite the named picture and shows it.
     void setGlow(sprite::Sprite* piece, const char* imageName);
-
-    // ---- Screen flow, rewards and coins (awaiting flow)
-
-    // (awaiting flow)
-    void music(bool on);
-    // (awaiting flow)
-    void ShowModeTitle(bool show);
-    // (awaiting flow)
-    void UpdateBoardShake();
-    // (awaiting flow)
-    void CleanUp();
-    // (awaiting flow)
-    bool ADialogIsOpen();
-    // (awaiting flow)
-    int getMapNumber();
-    // (awaiting flow)
-    void MoveFlashlight(int x, int y);
-    // (awaiting flow)
-    void GoBackToAreaMap(bool won);
-    // (awaiting flow)
-    void setHighScore(bool global);
-    // (awaiting flow)
-    void CheckForChallengeFailureHint();
-    // (awaiting flow)
-    void ShowChallengeRewards();
-    // (awaiting flow)
-    void StartTrophyCountReward(bool all);
-    // (awaiting flow)
-    void ShowAllChallengeEndRewards();
-    // (awaiting flow)
-    void ShowTrophyWin(int id);
-    // (awaiting flow)
-    void ShowToughBlockCoin(int row, int column);
-    // (awaiting flow)
-    void UpdateCoinUI();
-    // (awaiting flow)
-    void UpdateConsoleCoinUI(int coins);
-    // (awaiting flow)
-    void UnlockArea(int area);
-    // (awaiting flow)
-    void UnlockAllAreas();
 
     // ---- What the start-up check found missing, for the frame's message; empty when nothing was.
     const std::string& getStartupProblem() const { return startupProblem_; }
@@ -581,6 +611,9 @@ public:
     static void openInBrowser(const char* url);
     LinkOpener linkOpener = &Tumbelo4Canvas::openInBrowser;
 
+    // ---- The standard generator the board shake draws from (rand); tests script it.
+    int (*shakeRandom)() = &std::rand;
+
 protected:
     // Plays through the canvas's sound list.
     class CanvasSounds : public SoundSink {
@@ -602,11 +635,31 @@ protected:
     // Hides the named sprite when the data has it.
     void hide(const char* name);
 
+    // Plays the music on the canvas's two clips.
+    class CanvasMusic : public MusicSink {
+    public:
+        explicit CanvasMusic(Tumbelo4Canvas& canvas) : canvas_(canvas) {}
+        void pause(int clip) override;
+        void stop(int clip) override;
+        void load(int clip, const lang::String& item) override;
+        void loop(int clip) override;
+
+    private:
+        Tumbelo4Canvas& canvas_;
+    };
+
+    // Shows or hides the named sprite when the data has it.
+    void showNamed(const char* name, bool on);
+    // Disables the named button when the data has it and it shows (a hidden button is disabled).
+    void disableNamed(const char* name);
+
     // The canvas clock's milliseconds (timeGetTime; the harness's clock in tests).
     int timeGetTime() { return static_cast<int>(frameClock().now()); }
 
     CanvasSounds canvasSounds_{*this};
     SoundSink* sounds_ = &canvasSounds_;
+    CanvasMusic canvasMusic_{*this};
+    MusicSink* music_ = &canvasMusic_;
     // Read and written under the canvas monitor (getProfileName, setProfileName).
     lang::String profileName_;
 
@@ -828,5 +881,26 @@ private:
     // The prompts the dispatcher shows, hidden (Tumbelo4CanvasPromptBinding.cpp).
     void bindPrompts();
 
+    // The profile's record key, "<name>\\" + what; false (reported on stderr) for a name that cannot
+    // stand in front of a key.
+    bool profileKey(const char* what, lang::String& key);
+    // The challenge record of an area (1 to 10) and node index (0 to 34); null outside.
+    ProgressRecord* challengeRecord(int area, int node);
+    ProgressRecord* areaRecord(int area);
+    // Puts the trophy sprite of a reward row at its place and size.
+    void placeRewardTrophy(int row, bool dropping);
+    // The count sign, count and title of a reward row, as reward sprites.
+    void describeReward(int row);
+    // A copy of a named sprite, shown, in the display list just beneath the trophy pictures and in the
+    // reward sprites; null when the data has no such sprite.
+    sprite::Sprite* addRewardCopy(const char* name);
+    // The profile's coins as an int (0 without a record).
+    int profileCoins() const;
+    // A hidden sprite that only counts frames for a chain of end notices; made on first use.
+    sprite::AnimateSprite& timerSprite(lang::Ref<sprite::AnimateSprite>& slot);
+
     std::string startupProblem_;
+    // The timers of the fireworks and of the rewards' trophy list.
+    lang::Ref<sprite::AnimateSprite> fireworksTimer_;
+    lang::Ref<sprite::AnimateSprite> rewardTimer_;
 };

@@ -67,7 +67,7 @@ bool Tumbelo4Canvas::OnMouseUp(window::Event* e, lang::Object*& hit, lang::Strin
 bool Tumbelo4Canvas::OnMouseMove(window::Event* e, lang::Object*& hit, lang::String& action) {
     const bool result = GameCanvas2::OnMouseMove(e, hit, action);
     lang::Lock lock(*this, true);
-    MoveFlashlight(e->x, e->y);
+    MoveFlashlight(*e);
     pointerX = e->x;
     pointerY = e->y;
     if (!followsPointer(board.gameState) || board.hintPlaying) return result;

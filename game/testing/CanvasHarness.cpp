@@ -16,6 +16,11 @@ const char* const CanvasHarness::kContainer = QUENWICK_GAME_CONTAINER;
 // The game's canvas, with the input thread's entry and the repaint's walk opened to the harness.
 class CanvasHarness::Canvas : public Tumbelo4Canvas {
 public:
+    void handleAction(lang::Object* sender, const lang::String& action) override {
+        actions.emplace_back(action.c_str());
+        senders.push_back(lang::Ref<lang::Object>::retain(sender));
+        Tumbelo4Canvas::handleAction(sender, action);
+    }
     void route(window::Event* e) {
         currentEvent_ = e;
         processEvent();
@@ -39,9 +44,12 @@ public:
             if (s->visible()) s->drawSprite(g);
         }
     }
+
+    std::vector<std::string> actions;
+    std::vector<lang::Ref<lang::Object>> senders;
 };
 
-CanvasHarness::CanvasHarness(const std::string& container) {
+CanvasHarness::CanvasHarness(const std::string& container, const std::string& preferencesFolder) {
     closeResourceFiles();
     try {
         lang::Ref<lang::ResourceFile> file =
@@ -51,11 +59,12 @@ CanvasHarness::CanvasHarness(const std::string& container) {
         problem_ = std::string("the container: ") + e->getMessage().c_str();
         e->release();
     }
-    store_ = new sprite::User("", "");
+    store_ = new sprite::User(preferencesFolder, "");
     store_->loadOptions(lang::String(kOptionsName));
     canvas_ = new Canvas;
     canvas_->setFrameClock(clock_);
     canvas_->setSoundSink(&recorder_);
+    canvas_->setMusicSink(&musicRecorder_);
     canvas_->resize(Tumbelo4Canvas::kScreenWidth, Tumbelo4Canvas::kScreenHeight);
     const std::string folder = std::filesystem::path(container).parent_path().string();
     canvas_->InitCanvas(lang::String(folder.c_str()), store_, lang::String("+datafile"), -1);
@@ -63,9 +72,23 @@ CanvasHarness::CanvasHarness(const std::string& container) {
 
 CanvasHarness::~CanvasHarness() {
     canvas_->setSoundSink(nullptr);
+    canvas_->setMusicSink(nullptr);
     lang::releaseAndClear(canvas_);
     lang::releaseAndClear(store_);
     closeResourceFiles();
+}
+
+const std::vector<std::string>& CanvasHarness::actions() const {
+    return canvas_->actions;
+}
+
+lang::Object* CanvasHarness::actionSender(size_t i) const {
+    return i < canvas_->senders.size() ? canvas_->senders[i].get() : nullptr;
+}
+
+void CanvasHarness::clearActions() {
+    canvas_->actions.clear();
+    canvas_->senders.clear();
 }
 
 Tumbelo4Canvas& CanvasHarness::canvas() {

@@ -23,6 +23,7 @@
 #include "corelib/lang/Object.h"
 #include "engine/FrameClock.h"
 #include "game/board/SoundSink.h"
+#include "game/canvas/MusicSink.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 
 namespace sprite {
@@ -52,9 +53,20 @@ public:
         bool operator==(const SoundCall&) const = default;
     };
 
-    // Opens container as the game's data container and makes the canvas over a store in memory
-    // (options set before load are what setData reads) and the harness's clock and sound recorder.
-    explicit CanvasHarness(const std::string& container = kContainer);
+    // One call the canvas made to its music sink: 'p' pause, 's' stop, 'l' load (with the item),
+    // 'o' loop.
+    struct MusicCall {
+        char what;
+        int clip;
+        std::string item;
+        bool operator==(const MusicCall&) const = default;
+    };
+
+    // Opens container as the game's data container and makes the canvas over a store (options set
+    // before load are what setData reads) and the harness's clock, sound and music recorders. The
+    // store keeps its settings in preferencesFolder; empty: in memory.
+    explicit CanvasHarness(const std::string& container = kContainer,
+                           const std::string& preferencesFolder = "");
     ~CanvasHarness();
     CanvasHarness(const CanvasHarness&) = delete;
     CanvasHarness& operator=(const CanvasHarness&) = delete;
@@ -86,6 +98,15 @@ public:
     // The sounds asked for since construction (or the last clearSounds), in order.
     const std::vector<SoundCall>& sounds() const { return recorder_.calls; }
     void clearSounds() { recorder_.calls.clear(); }
+    // The music calls since construction (or the last clearMusic), in order.
+    const std::vector<MusicCall>& music() const { return musicRecorder_.calls; }
+    void clearMusic() { musicRecorder_.calls.clear(); }
+    // Every action string that reached the canvas's handleAction (notifications, end notices, posted
+    // actions, outcomes of input), in order, since construction or the last clearActions.
+    const std::vector<std::string>& actions() const;
+    // The sender of action i (null when it came without one).
+    lang::Object* actionSender(size_t i) const;
+    void clearActions();
 
     // The screen as the window shows it after the last tick: every visible sprite of the display list,
     // bottom first, over the canvas's background. Owned by the caller.
@@ -105,10 +126,19 @@ private:
         std::vector<SoundCall> calls;
     };
 
+    struct MusicRecorder : MusicSink {
+        void pause(int clip) override { calls.push_back({'p', clip, {}}); }
+        void stop(int clip) override { calls.push_back({'s', clip, {}}); }
+        void load(int clip, const lang::String& item) override { calls.push_back({'l', clip, item.c_str()}); }
+        void loop(int clip) override { calls.push_back({'o', clip, {}}); }
+        std::vector<MusicCall> calls;
+    };
+
     void route(int id, int x, int y, int key);
 
     Clock clock_;
     Recorder recorder_;
+    MusicRecorder musicRecorder_;
     sprite::User* store_ = nullptr;
     Canvas* canvas_ = nullptr;
     std::string problem_;

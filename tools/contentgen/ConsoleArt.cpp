@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
 constexpr int kPulseFrames = 8;
-constexpr int kSparkleFrames = 6;
 
 struct Hole {
     int x, y, w, h;
@@ -345,24 +344,6 @@ artkit::Raster drawOutlinePiece(int w, int h, const Colour& line, const Colour& 
     return canvas.toRaster();
 }
 
-// A four-pointed sparkle that flares and fades, frames side by side.
-artkit::Raster drawSparkleStrip(const artkit::RecipeSection& reward) {
-    const int size = 40;
-    const Colour sparkle = reward.colour("sparkle");
-    artkit::Raster strip(size * kSparkleFrames, size);
-    for (int f = 0; f < kSparkleFrames; ++f) {
-        artkit::Canvas canvas(size, size);
-        cairo_t* cr = canvas.cr();
-        const double t = std::sin(M_PI * (f + 0.5) / kSparkleFrames);
-        artkit::starPath(cr, size / 2.0, size / 2.0, 6 + 12 * t, 2 + 2 * t, 4, f * 0.2);
-        artkit::paintSoftShadow(cr, sparkle.withAlpha(0.8 * t), 0, 0, 3);
-        sparkle.withAlpha(0.4 + 0.6 * t).use(cr);
-        cairo_fill(cr);
-        strip.paste(canvas.toRaster(), f * size, 0);
-    }
-    return strip;
-}
-
 artkit::Raster drawPauseMeter() {
     artkit::Canvas canvas(170, 14);
     cairo_t* cr = canvas.cr();
@@ -433,10 +414,6 @@ void addConsoleJobs(const artkit::Recipe& console, AssetSink& sink, JobRunner& j
         sink.image("iHintIntersectLL", "board", drawOutlinePiece(12, 12, line, glow));
         sink.image("iHintRightEdge", "board", drawOutlinePiece(12, 22, line, glow));
         sink.image("iHintTopEdge", "board", drawOutlinePiece(22, 12, line, glow));
-    });
-    jobs.add("reward sparkle", [&console, &sink] {
-        sink.image("iCoinSparkle", "coins", drawSparkleStrip(console.section("reward_sparkle")),
-                   kSparkleFrames, 1);
     });
 }
 

@@ -22,6 +22,7 @@
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/QuestScreenArt.h"
 #include "tools/contentgen/Recipes.h"
+#include "tools/contentgen/RewardArt.h"
 #include "tools/contentgen/SettingsArt.h"
 #include "tools/contentgen/ShopArt.h"
 #include "tools/contentgen/SoundEffects.h"
@@ -77,6 +78,8 @@ std::vector<ManifestLine> generateContent(const GeneratorOptions& options) {
     addPlayJobs(recipes.play, sink, jobs);
     addFontJobs(recipes.console, sink, jobs);
     addStartMenuJobs(recipes.console, sink, jobs);
+    addRewardJobs(recipes.rewards, sink, jobs);
+    addFontJobs(recipes.rewards, sink, jobs);
     jobs.run(options.threads);
 
     sink.writeManifest();

@@ -27,6 +27,7 @@ Recipes Recipes::load(const std::filesystem::path& content) {
     r.questscreens = artkit::Recipe::load(content / "art" / "questscreens.txt");
     r.trophies = artkit::Recipe::load(content / "art" / "trophies.txt");
     r.shop = artkit::Recipe::load(content / "art" / "shop.txt");
+    r.rewards = artkit::Recipe::load(content / "art" / "rewards.txt");
     std::vector<std::filesystem::path> tables;
     for (const auto& entry : std::filesystem::directory_iterator(content / "strings"))
         if (entry.path().extension() == ".txt") tables.push_back(entry.path());

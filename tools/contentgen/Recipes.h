@@ -33,6 +33,8 @@ struct Recipes {
     artkit::Recipe instructions;
     // content/art/shop.txt: the shop, its pop-up and the purchase dialogs.
     artkit::Recipe shop;
+    // content/art/rewards.txt: the rewards screen's spinning coin.
+    artkit::Recipe rewards;
     // content/art/play.txt: the hint outline's pieces and the push-line covers.
     artkit::Recipe play;
     // Every text of content/strings/*.txt by key, UTF-8: pictures that carry words draw them from here.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,7 +24,13 @@ namespace {
 
 class GameFrame : public ::testing::Test {
 protected:
+    // Each test's frame keeps its settings apart: ctest runs the tests of one program side by side,
+    // and a start in one would clear the clean-exit mark that another's quit has just set.
     void SetUp() override {
+        char pattern[] = "/tmp/game-frame-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        settings = pattern;
+        ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
         lang::Ref<lang::ResourceFile> container =
             lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(CanvasHarness::kContainer));
         chainResourceFile(container.get());
@@ -39,6 +46,7 @@ protected:
         }
         frame.reset();
         closeResourceFiles();
+        if (!settings.empty()) std::filesystem::remove_all(settings);
     }
     // Runs the main loop, timers included, until done() holds; false after about 20 s.
     static bool pumpUntil(const std::function<bool()>& done) {
@@ -51,6 +59,7 @@ protected:
         return true;
     }
 
+    std::string settings;
     lang::Ref<MyFrame> frame;
     Tumbelo4Canvas* canvas = nullptr;
 };

@@ -87,8 +87,9 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     EXPECT_EQ(canvas().worldMap, named("worldmapdlg"));
     EXPECT_FALSE(canvas().worldMap->visible());
     // Both maps lie under everything that can open over them.
-    for (const char* over : {"mapminimenudlg", "blackdrop", "popupdlg", "mapbigpopupdlg", "hscores", "options",
-                             "instruct", "trophyroom", "questenddlg", "shopdlg", "casinodlg", "profilelist"}) {
+    for (const char* over :
+         {"mapminimenudlg", "blackdrop", "popupdlg", "mapbigpopupdlg", "hscores", "options", "instruct",
+          "trophyroom", "questenddlg", "shopdlg", "casinodlg", "profilelist"}) {
         EXPECT_LT(depth(canvas().worldMap), depth(named(over))) << over;
         EXPECT_LT(depth(canvas().areaMap), depth(named(over))) << over;
     }
@@ -233,7 +234,6 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
                              "mapcoinui",
                              "mapcoinx",
                              "mapcoinnumbers",
-                             "blackdrop",
                              "hintIntersectLL",
                              "hintRightEdge",
                              "hintTopEdge",
@@ -248,6 +248,9 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << name;
     }
+    // With no profile stored yet, the first one is named over the backdrop.
+    EXPECT_TRUE(named("profileinputprompt")->visible());
+    EXPECT_TRUE(named("blackdrop")->visible());
     EXPECT_EQ(canvas().levelCompleteBanner, named("lvlcomplete"));
     lang::Ref<util::RectangleNM> clip = lang::Ref<util::RectangleNM>::adopt(canvas().flashlight->getClip());
     ASSERT_TRUE(clip);
@@ -315,13 +318,13 @@ TEST_F(StartUpCheck, DataWithoutBoundNamesStopsWithOneMessageNamingThemAll) {
     const std::string& message = game.problem();
     EXPECT_EQ(message, game.canvas().getStartupProblem());
     EXPECT_EQ(message.rfind("The game's data is incomplete. Missing: ", 0), 0u) << message;
-    for (const char* expected : {"image iblocks", "sprite fancy (a Sprite, not a BlurContainer)",
-                                 "sound 1 (the data file has 1 sounds)",
-                                 "sound 36 (the data file has 1 sounds)", "sprite startmenudlg/upsellQW",
-                                 "sprite BombOverlay", "string STR_TOTALSCORE", "image +iConsoleTop11"})
+    for (const char* expected :
+         {"image iblocks", "sprite fancy (a Sprite, not a BlurContainer)",
+          "sound 1 (the data file has 1 sounds)", "sound 36 (the data file has 1 sounds)",
+          "sprite startmenudlg/upsellQW", "sprite BombOverlay", "string STR_TOTALSCORE",
+          "image +iConsoleTop11", "sprite trophy25"})
         EXPECT_NE(message.find(expected), std::string::npos) << expected << " in " << message;
     EXPECT_EQ(message.find("sound 0,"), std::string::npos) << "the one sound there is is not missing";
-    EXPECT_EQ(message.find("trophy1"), std::string::npos) << "pending names are not looked for";
     EXPECT_FALSE(game.canvas().isLoaded());
     EXPECT_EQ(game.canvas().startMenu, nullptr) << "nothing was bound";
     EXPECT_EQ(game.canvas().boardMirror.blockSprites.length, 0);

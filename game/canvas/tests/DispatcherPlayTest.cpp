@@ -357,7 +357,10 @@ TEST_F(DispatcherGameEnd, QuittingAFreeGameOffersTheScoreServiceOnlyWhenItAnswer
 
     act("bnoglobal", canvas().getSpriteBase("globalask"));
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().board.gameState, 5) << "a score the table did not take: the parlor";
+    EXPECT_TRUE(shown("hscores")) << "the empty table takes the score";
+    EXPECT_EQ(canvas().board.gameState, 14) << "the table leads on once it closes";
+    act("CLOSED", canvas().getSpriteBase("hscores"));
+    EXPECT_EQ(canvas().board.gameState, 5);
 }
 
 TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
@@ -365,7 +368,10 @@ TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
     pausedFreeGame(0, 1200);
     act("bquit");
     EXPECT_FALSE(shown("globalask"));
+    EXPECT_TRUE(shown("hscores")) << "the local table at once";
+    act("CLOSED", canvas().getSpriteBase("hscores"));
     EXPECT_EQ(canvas().board.gameState, 5);
+    setShown("hscores", false);
 
     pausedFreeGame(0, 0);
     act("bquit");

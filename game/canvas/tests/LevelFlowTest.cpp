@@ -272,6 +272,7 @@ TEST_F(LevelFlow, AnOverflowWithAnEmptyTopRowStillEnds) {
 
 TEST_F(LevelFlow, GameOverMeltsTheBannerThenOffersTheScoreOrTheReplay) {
     startPlaying(MODE_CLASSIC);
+    board().score = 5000;
     canvas().showGameOver(true);
     EXPECT_EQ(board().gameState, kGameOver);
     EXPECT_EQ(canvas().gameOverCountdown, 120);
@@ -281,7 +282,8 @@ TEST_F(LevelFlow, GameOverMeltsTheBannerThenOffersTheScoreOrTheReplay) {
     game->step(70);
     EXPECT_FALSE(named("gameover")->visible());
     EXPECT_TRUE(named("blackdrop")->visible());
-    EXPECT_FALSE(named("replay")->visible()) << "no score service here: the local table instead";
+    EXPECT_TRUE(named("hscores")->visible()) << "no score service here: the local table instead";
+    EXPECT_FALSE(named("replay")->visible()) << "the table comes before the replay";
 
     startPlaying(MODE_CLASSIC);
     board().gameMode = MODE_PUZZLE;

@@ -30,9 +30,12 @@ public:
         board().gameMode = mode;
         board().questFlag = quest;
         canvas().startGame(level, 1, startScore);
-        // The game area as the screens lay it out: the board shown, the start menu gone.
+        // The game area as the screens lay it out: the board shown, the start menu gone, and the
+        // first profile's name prompt with its backdrop answered.
         canvas().boardFrame->show(true);
         canvas().startMenu->show(false);
+        for (const char* name : {"profileinputprompt", "blackdrop"})
+            canvas().getSpriteBase(name)->show(false);
     }
     // Steps until the game state is state; false when it is not reached in limit frames.
     bool stepUntil(int state, int limit = 2000) {

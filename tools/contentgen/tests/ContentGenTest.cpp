@@ -146,7 +146,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
                                  {"iHintIntersectLL", 12, 12, 1, 1},
                                  {"iHintRightEdge", 12, 22, 1, 1},
                                  {"iHintTopEdge", 22, 12, 1, 1},
-                                 {"iCoinSparkle", 40 * 6, 40, 6, 1},
+                                 {"iCoinWin", 44 * 12, 44, 12, 1},
                                  {"iPauseMeter", 0, 0, 1, 1},
                                  {"iStartTitle", 0, 0, 1, 1},
                                  {"iStartPanel", 480, 392, 1, 1},

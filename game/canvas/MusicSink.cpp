@@ -1,0 +1,3 @@
+#include "game/canvas/MusicSink.h"
+
+MusicSink::~MusicSink() = default;

@@ -1,0 +1,312 @@
+// The current profile on the canvas over the game's container: its record saved and read under its
+// name, damaged blobs and unusable names, the last profile at the start menu, the unlocks, the
+// parlor's level pickers, the high-score entry, the save at quit, and a record that outlives the
+// process killed right after a reward.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <climits>
+#include <csignal>
+#include <filesystem>
+#include <vector>
+
+#include "corelib/lang/Arrays.h"
+#include "engine/NewFontSprite.h"
+#include "game/canvas/ProfileBlob.h"
+#include "game/canvas/tests/FlowFixture.h"
+#include "game/frontend/ProfileInputPrompt.h"
+
+namespace {
+
+using flowfixture::FlowCanvas;
+
+class CanvasProfile : public FlowCanvas {
+protected:
+    bool stored(const char* key, lang::ByteArray& bytes) { return store().getLargeDataOption(key, bytes); }
+    std::vector<std::string> profilesInStore() {
+        lang::StringArray names;
+        store().getSubKeys(names);
+        std::vector<std::string> out;
+        for (int i = 0; i < names.length; ++i) {
+            out.emplace_back(names.get(i)->c_str());
+            names.get(i)->release();
+        }
+        return out;
+    }
+};
+
+TEST_F(CanvasProfile, theRecordIsSavedUnderItsNameAndReadBackIntoTheOneRecord) {
+    UserData* record = canvas().getUserData();
+    canvas().setProfileName("Anna");
+    record->coins = 321;
+    record->challengeRecords[2][7].bestResult = 4500;
+    record->trophyCounts[4] = 2;
+    canvas().WriteProfileData();
+    lang::ByteArray bytes;
+    ASSERT_TRUE(stored("Anna\\userdata", bytes));
+    EXPECT_EQ(bytes.length, ProfileBlob::kSize);
+
+    // A new profile resets the same record in place: the maps' pointers stay good.
+    canvas().initializeUserData();
+    ASSERT_EQ(canvas().getUserData(), record);
+    EXPECT_EQ(record->coins, 0u);
+    EXPECT_EQ(record->areaRecords[0].unlocked, 1);
+    EXPECT_EQ(record->itemCounts[ITEM_CLASSIC_UNLOCK], 1);
+    EXPECT_EQ(record->itemCounts[ITEM_RELAPSE_UNLOCK], -1);
+    EXPECT_EQ(record->challengeRecords[4][2].blocked, 1);
+    EXPECT_EQ(record->areaRecords[1].bestResult, -1);
+
+    ASSERT_TRUE(canvas().ReadProfileData());
+    EXPECT_EQ(record->coins, 321u);
+    EXPECT_EQ(record->challengeRecords[2][7].bestResult, 4500);
+    EXPECT_EQ(record->trophyCounts[4], 2);
+
+    canvas().setProfileName("Bert");
+    EXPECT_FALSE(canvas().ReadProfileData()) << "no blob for Bert";
+    EXPECT_EQ(record->coins, 321u) << "and nothing read";
+}
+
+TEST_F(CanvasProfile, aNameThatCouldChangeTheKeysNamesNoRecord) {
+    testing::internal::CaptureStderr();
+    for (const char* name : {"", "a\\b", "tab\there", "bell\a", "del\x7f"}) {
+        canvas().setProfileName(name);
+        canvas().WriteProfileData();
+        EXPECT_FALSE(canvas().ReadProfileData()) << name;
+    }
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(profilesInStore(), std::vector<std::string>());
+    EXPECT_NE(reported.find("a\\b"), std::string::npos);
+
+    // Nor does the last profile's name, when stored so: the first profile is asked for instead.
+    store().setStringOption("MRUHSNAME", "x\\userdata");
+    testing::internal::CaptureStderr();
+    canvas().switchState(1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(canvas().getProfileName().isEmpty());
+    EXPECT_TRUE(shown("profileinputprompt"));
+}
+
+TEST_F(CanvasProfile, aBlobOfTheWrongLengthIsKeptAsideAndTheProfileStartsAfresh) {
+    lang::ByteArray damaged(100);
+    for (int i = 0; i < damaged.length; ++i) damaged[i] = static_cast<uint8_t>(i * 7);
+    store().setLargeDataOption("Anna\\userdata", damaged);
+    canvas().setProfileName("Anna");
+    canvas().initializeUserData();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(canvas().ReadProfileData());
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("Anna"), std::string::npos);
+    EXPECT_NE(reported.find("100 bytes"), std::string::npos);
+
+    EXPECT_EQ(profile().coins, 0u);
+    EXPECT_EQ(profile().areaRecords[0].unlocked, 1);
+    lang::ByteArray aside;
+    ASSERT_TRUE(stored("Anna\\userdata.damaged", aside));
+    EXPECT_EQ(std::vector<uint8_t>(aside.data, aside.data + aside.length),
+              std::vector<uint8_t>(damaged.data, damaged.data + damaged.length));
+    lang::ByteArray current;
+    EXPECT_FALSE(stored("Anna\\userdata", current));
+    canvas().WriteProfileData();
+    ASSERT_TRUE(stored("Anna\\userdata", current));
+    EXPECT_EQ(current.length, ProfileBlob::kSize);
+}
+
+TEST_F(CanvasProfile, theStartMenuAsksForTheFirstProfileThenOpensTheLastOne) {
+    // The data bound with no profile stored: the prompt for the first one, without cancel.
+    EXPECT_TRUE(canvas().getProfileName().isEmpty());
+    EXPECT_TRUE(shown("profileinputprompt"));
+    EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_EQ(named<ProfileInputPrompt>("profileinputprompt")->cancelAllowed, 0);
+    EXPECT_EQ(profilesInStore(), std::vector<std::string>()) << "nothing written without a name";
+
+    profile().coins = 250;
+    canvas().setProfileName("Cleo");
+    canvas().WriteProfileData();
+    store().setStringOption("MRUHSNAME", "Cleo");
+    canvas().setProfileName("");
+    canvas().initializeUserData();
+    named("profileinputprompt")->show(false);
+    canvas().board.gameState = 2;
+    canvas().switchState(1);
+    EXPECT_STREQ(canvas().getProfileName().c_str(), "Cleo");
+    EXPECT_EQ(profile().coins, 250u);
+    EXPECT_FALSE(shown("profileinputprompt"));
+    EXPECT_FALSE(shown("blackdrop"));
+    auto* welcome = dynamic_cast<sprite::NewFontSprite*>(canvas().startMenu->getSpriteBase("welcomemessage"));
+    ASSERT_NE(welcome, nullptr);
+    EXPECT_STREQ(welcome->getText().c_str(), "Welcome, Cleo");
+}
+
+TEST_F(CanvasProfile, theExitOfAnAreaOpensTheNextAreaWithFireworks) {
+    struct Case {
+        const char* area;
+        int opened;  // the area opened, 0 for none
+        bool completed;
+    };
+    for (const Case& c : {Case{"3", 4, true}, Case{"9", 10, true}, Case{"10", 0, true}, Case{"", 0, false},
+                          Case{"11", 0, false}, Case{"0", 0, false}, Case{"x", 0, false}}) {
+        SCOPED_TRACE(c.area);
+        canvas().initializeUserData();
+        canvas().fireworksLeft = -1;
+        game->clearSounds();
+        canvas().areaName = c.area;
+        canvas().UnlockNextWorldMapArea();
+        for (int area = 2; area <= 10; ++area)
+            EXPECT_EQ(profile().areaRecords[area - 1].unlocked, area == c.opened ? 1 : 0) << area;
+        const int n = canvas().getMapNumber();
+        if (c.completed) {
+            EXPECT_EQ(profile().areaRecords[n - 1].bestResult, 1);
+            EXPECT_EQ(soundsPlayed(25), 1);
+            EXPECT_GE(canvas().fireworksLeft, 6);
+            EXPECT_LE(canvas().fireworksLeft, 10);
+        } else {
+            EXPECT_EQ(soundsPlayed(25), 0);
+            EXPECT_EQ(canvas().fireworksLeft, -1);
+        }
+    }
+}
+
+TEST_F(CanvasProfile, theDeveloperUnlocksOpenTheirAreasAndNoOthers) {
+    canvas().UnlockArea(5);
+    EXPECT_EQ(profile().areaRecords[4].unlocked, 1);
+    EXPECT_EQ(profile().areaRecords[4].bestResult, 1);
+    for (const ProgressRecord& node : profile().challengeRecords[4]) {
+        EXPECT_EQ(node.unlocked, 1);
+        EXPECT_EQ(node.bestResult, 1);
+    }
+    EXPECT_EQ(profile().areaRecords[5].unlocked, 1) << "and the next area";
+    EXPECT_EQ(profile().challengeRecords[5][0].unlocked, 0);
+
+    canvas().initializeUserData();
+    canvas().UnlockArea(10);
+    EXPECT_EQ(profile().areaRecords[9].unlocked, 1);
+    for (const int outside : {0, 11, -3}) canvas().UnlockArea(outside);
+
+    canvas().initializeUserData();
+    canvas().UnlockAllAreas();
+    for (int area = 1; area <= 10; ++area) {
+        SCOPED_TRACE(area);
+        const int open = area <= 4 ? 1 : 0;
+        EXPECT_EQ(profile().areaRecords[area - 1].unlocked, area == 1 ? 1 : open);
+        EXPECT_EQ(profile().areaRecords[area - 1].bestResult, area <= 4 ? 1 : -1);
+        EXPECT_EQ(profile().challengeRecords[area - 1][34].unlocked, open);
+    }
+    for (int item = ITEM_CLASSIC_UNLOCK; item <= ITEM_PUZZLE_UNLOCK; ++item)
+        EXPECT_EQ(profile().itemCounts[item], 1);
+    EXPECT_EQ(profile().itemCounts[ITEM_SLIDER_UNLOCK], -1);
+}
+
+TEST_F(CanvasProfile, theParlorsLevelPickersStepWithinOneAndAtLeastFive) {
+    struct Case {
+        int maxLevel;  // 0: not stored
+        int start;     // 0: not stored
+        int delta;
+        int expected;
+        int sound;
+    };
+    for (const Case& c :
+         {Case{0, 0, -1, 1, 1}, Case{0, 0, 1, 2, 0}, Case{3, 4, 1, 5, 0}, Case{3, 5, 1, 5, 1},
+          Case{8, 5, 1, 6, 0}, Case{8, 12, -1, 8, 0}, Case{0, INT_MAX, 1, 5, 0}, Case{0, -40, 1, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.maxLevel << " " << c.start << " " << c.delta);
+        for (const char* prefix : {"big", "perplexor", "zigzag"}) {
+            const lang::String name(prefix);
+            store().deleteOption(name + "_maxLevel");
+            store().deleteOption(name + "_start");
+            if (c.maxLevel) store().setIntOption(name + "_maxLevel", c.maxLevel);
+            if (c.start) store().setIntOption(name + "_start", c.start);
+            game->clearSounds();
+            canvas().adjustStartingLevel(prefix, c.delta);
+            EXPECT_EQ(store().getIntOption(name + "_start", -99), c.expected) << prefix;
+            EXPECT_EQ(game->sounds(), std::vector<CanvasHarness::SoundCall>({{'p', c.sound}})) << prefix;
+        }
+    }
+}
+
+TEST_F(CanvasProfile, aFinishedGamesScoreEntersTheTableAndTheReplayFollowsAGameOver) {
+    canvas().setProfileName("Dana");
+    canvas().board.gameMode = 0;
+    canvas().board.level = 4;
+    canvas().board.score = 0;
+    canvas().board.gameState = 7;
+    canvas().setHighScore(false);
+    EXPECT_STREQ(store().getStringOption("MRUHSNAME", "").c_str(), "Dana");
+    EXPECT_FALSE(shown("hscores")) << "a score of 0 is no high score";
+    EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_TRUE(shown("replay"));
+
+    named("replay")->show(false);
+    named("blackdrop")->show(false);
+    canvas().board.score = 48200;
+    canvas().setHighScore(false);
+    EXPECT_TRUE(shown("hscores"));
+    EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_FALSE(shown("replay")) << "the table comes first";
+    EXPECT_EQ(store().getHighScoreScore("M0", 0), 48200);
+    EXPECT_STREQ(store().getHighScoreName("M0", 0).c_str(), "Dana");
+    EXPECT_EQ(store().getHighScoreLevel("M0", 0), 4);
+}
+
+TEST_F(CanvasProfile, quittingRecordsASuccessWhosePopUpIsOpenThenSavesTheRecord) {
+    const auto openNodes = [this] {
+        int open = 0;
+        for (const ProgressRecord& node : profile().challengeRecords[0]) open += node.unlocked;
+        return open;
+    };
+    canvas().setProfileName("Emil");
+    enterArea("1");
+    ASSERT_GE(areaMap->getCurrentNode(), 0);
+    const int before = openNodes();
+    profile().coins = 90;
+    canvas().popUp->SetMode(PopUpDialog::MODE_PARLOR_UNLOCK);
+    canvas().popUp->show(true);
+    canvas().CleanUpForExit();
+    const int atQuit = openNodes();
+    EXPECT_GT(atQuit, before) << "the success opened the node's neighbours";
+    canvas().initializeUserData();
+    ASSERT_TRUE(canvas().ReadProfileData());
+    EXPECT_EQ(profile().coins, 90u);
+    EXPECT_EQ(openNodes(), atQuit);
+}
+
+// Killed with no chance to save: everything up to the last write must be on disk.
+class KilledGame : public FlowCanvas {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("tumbelo-killed-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override {
+        stop();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(KilledGame, aProfileSurvivesTheProcessBeingKilledRightAfterAReward) {
+    // The child is forked from here (no thread runs yet), with the folder already chosen.
+    EXPECT_EXIT(
+        {
+            start(folder.string());
+            canvas().setProfileName("Finn");
+            store().setStringOption("MRUHSNAME", "Finn");
+            enterArea("1");
+            canvas().challengeNumber = areaMap->getCurrentNode();
+            canvas().board.score = 3100;
+            canvas().ShowCoinWinAnim(40);
+            canvas().GoBackToAreaMap(true);
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+
+    start(folder.string());
+    EXPECT_STREQ(canvas().getProfileName().c_str(), "Finn") << "the start menu opens the last profile";
+    EXPECT_EQ(profile().coins, 40u);
+    EXPECT_EQ(profile().lifetimeCoins, 40u);
+    bool recorded = false;
+    for (const ProgressRecord& node : profile().challengeRecords[0])
+        recorded = recorded || node.bestResult == 3100;
+    EXPECT_TRUE(recorded) << "the won challenge's best result";
+}
+
+}  // namespace
