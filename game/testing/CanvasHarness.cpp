@@ -28,6 +28,7 @@ public:
     }
     void deferredQuit() override { ++quitRequests; }
     int quitRequests = 0;
+    using Tumbelo4Canvas::snapshotDisplayList;
 
     void repaintDirty() {
         {
@@ -154,6 +155,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
 
 int CanvasHarness::quitRequests() const {
     return canvas_->quitRequests;
+}
+
+std::vector<lang::Ref<sprite::SpriteBase>> CanvasHarness::displayList() {
+    return canvas_->snapshotDisplayList();
 }
 
 void CanvasHarness::repaint() {

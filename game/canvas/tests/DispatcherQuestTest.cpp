@@ -50,7 +50,8 @@ TEST_F(DispatcherQuest, AChallengeGoesFromItsLaunchThroughItsRewardsBackToTheMap
     auto* next = named<sprite::ButtonSprite>("buttonrewardscontinue");
     ASSERT_NE(next, nullptr);
     for (int i = 0; i < 3000 && next->getState() == sprite::ButtonSprite::BUTTON_DISABLED; ++i) game().step();
-    ASSERT_NE(next->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << "\"rewardsdone\" enables the way on";
+    ASSERT_NE(next->getState(), sprite::ButtonSprite::BUTTON_DISABLED)
+        << "\"rewardsdone\" enables the way on";
     EXPECT_TRUE(canvas().coinCountUpDone);
     EXPECT_GT(profile().coins, coinsBefore) << "the challenge's coins are credited";
     // The reload that "rewardsdone" posts arrives from the input queue.
