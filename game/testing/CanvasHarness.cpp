@@ -74,6 +74,8 @@ CanvasHarness::CanvasHarness(const std::string& container, const std::string& pr
 CanvasHarness::~CanvasHarness() {
     canvas_->setSoundSink(nullptr);
     canvas_->setMusicSink(nullptr);
+    // A recorded sender may be the canvas itself (a posted action's target).
+    clearActions();
     lang::releaseAndClear(canvas_);
     lang::releaseAndClear(store_);
     closeResourceFiles();
