@@ -320,6 +320,9 @@ private:
     bool hourglassHoldsLines() const { return hourglassActive && incomingTimer != 1 && pushRequest < 1; }
     // The frame of a bonus level; false outside bonus levels.
     bool bonusLevelFrame();
+    // The start of a classic or relapse frame: movement, the hourglass and a bonus level's clock run
+    // and the incoming timer counts down; true when the incoming line's step is due this frame.
+    bool incomingLineDue();
     bool relapsePushBottom();
     bool relapsePushTop();
     bool stacksTouch(int column) const;
