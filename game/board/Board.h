@@ -280,6 +280,7 @@ private:
     void markRow(int row);
     void markColumn(int column, int fromRow, int toRow);
     bool matchesGroup(int column, int row, int colour) const;
+    // A press on the slider's board of a block other than a colour bomb, an unbreakable or a tough one.
     int sliderDispatch(int column, int row, int code);
 
     // A cell's sprite takes its code, shows it when occupied and stands at the cell.
