@@ -72,13 +72,8 @@ artkit::TextStyle engravingStyle(const Colour& colour, double size) {
 // A block of the board's look at (x, y), side s.
 void block(cairo_t* cr, const Colour& c, double x, double y, double s) {
     artkit::roundedRect(cr, x, y, s, s, s * 0.22);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + s, y + s);
-    c.lighter(0.35).addStop(p, 0);
-    c.addStop(p, 0.5);
-    c.darker(0.3).addStop(p, 1);
-    cairo_set_source(cr, p);
+    artkit::linearStops(cr, x, y, x + s, y + s, {{0, c.lighter(0.35)}, {0.5, c}, {1, c.darker(0.3)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     c.darker(0.6).use(cr);
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
