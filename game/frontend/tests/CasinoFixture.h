@@ -194,6 +194,11 @@ protected:
         loader = makeLoader();
         ASSERT_TRUE(loader->doLoad("+casinotest"));
         ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+        placeCasino();
+    }
+
+    // The loaded "casinodlg" on the canvas, drawing from the test's draws, over the test's profile.
+    void placeCasino() {
         casino = dynamic_cast<CasinoDialog*>(loader->getNameTable()->get("casinodlg"));
         ASSERT_NE(casino, nullptr);
         canvas.setSoundSink(&sounds);
