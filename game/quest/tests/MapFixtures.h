@@ -130,6 +130,14 @@ inline Ref<sprite::AnimateSprite> animated(int frameWidth, int frameHeight, int 
     return Ref<sprite::AnimateSprite>::adopt(new sprite::AnimateSprite(image.get(), columns, rows));
 }
 
+// A sprite showing one solid picture.
+inline Ref<sprite::Sprite> solidSprite(int width, int height, uint32_t argb) {
+    Ref<sprite::Sprite> s = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
+    Ref<window::Image> picture = fixtures::solid(width, height, argb);
+    s->setImage(picture.get());
+    return s;
+}
+
 // The eleven node templates, of the frame grids the data file gives them: node image 100 x 100.
 struct NodeTemplates {
     static constexpr int kNodeSize = 100;
@@ -139,15 +147,11 @@ struct NodeTemplates {
         Ref<sprite::AnimateSprite> star = animated(40, 40, 6, 9);
         Ref<sprite::AnimateSprite> arrow = animated(30, 30, 8, 1);
         Ref<sprite::AnimateSprite> title = animated(160, 40, 14, 1);
-        Ref<sprite::Sprite> shadow = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> shadowPicture = fixtures::solid(90, 30, 0x80000000u);
-        shadow->setImage(shadowPicture.get());
+        Ref<sprite::Sprite> shadow = solidSprite(90, 30, 0x80000000u);
         Ref<sprite::AnimateSprite> explosion = animated(120, 120, 5, 9);
         Ref<sprite::AnimateSprite> confetti = animated(120, 120, 6, 1);
         Ref<sprite::AnimateSprite> key = animated(40, 60, 24, 1);
-        Ref<sprite::Sprite> sign = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> signPicture = fixtures::solid(120, 80, 0xFF204080u);
-        sign->setImage(signPicture.get());
+        Ref<sprite::Sprite> sign = solidSprite(120, 80, 0xFF204080u);
         Ref<sprite::AnimateSprite> signArrows = animated(30, 30, 12, 1);
         MapNodeSprite::SetStaticImages(image.get(), marker.get(), star.get(), arrow.get(), title.get(),
                                        shadow.get(), explosion.get(), confetti.get(), key.get(), sign.get(),
@@ -186,9 +190,7 @@ struct MapTemplates {
         Ref<sprite::ButtonSprite> up = button(40, 40, 3, 1);
         Ref<sprite::ButtonSprite> down = button(40, 40, 3, 1);
         Ref<sprite::AnimateSprite> coin = animated(20, 20, 8, 1, 0xFFFFD000u);
-        Ref<sprite::Sprite> times = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> timesPicture = fixtures::solid(10, 10, 0xFFFFFFFFu);
-        times->setImage(timesPicture.get());
+        Ref<sprite::Sprite> times = solidSprite(10, 10, 0xFFFFFFFFu);
         Ref<sprite::NumberSprite> number = Ref<sprite::NumberSprite>::adopt(new sprite::NumberSprite);
         Ref<window::Image> digits = fixtures::solid(150, 16, 0xFFFFFFFFu);
         fixtures::Record digitRecord({digits.get()}, {0, 0, 1});
