@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corelib/lang/ResourceFile.h"
@@ -222,10 +223,6 @@ struct Frames {
     fixtures::Stepper stepper;
 };
 
-}  // namespace mapfixtures
-
-namespace mapfixtures {
-
 // A node record: number, centre, type, style, then the flags; goals and odds left at their defaults.
 inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 0, int scripted = 0,
                                 int special = 0) {
@@ -240,10 +237,6 @@ inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 
     c->title = "Node";
     return c;
 }
-
-}  // namespace mapfixtures
-
-namespace mapfixtures {
 
 // Options with "specialFX" as the test sets it.
 struct Options : sprite::User {
@@ -315,21 +308,9 @@ inline std::map<std::string, Picture> mapPictures() {
             {"iambientcrystalbling", {20 * 12, 20, 0xFFFFFFFFu}}};
 }
 
-// An area map built from test files, with the templates, a recording canvas, a profile and options.
-struct AreaMap {
-    AreaMap(int area, const std::vector<NodeSpec>& nodes, const std::vector<std::vector<int>>& links,
-            int width = 800, int height = 600)
-        : AreaMap(area, mapFiles(std::to_string(area), nodes, links), width, height) {}
-    AreaMap(int area, const std::map<std::string, std::string>& files, int width = 800, int height = 600)
-        : container(files, mapPictures()), name(std::to_string(area)) {
-        background = fixtures::solid(width, height, 0xFF204020u);
-        map->random.seed(5);
-        // A fresh profile as the canvas makes it: area 1 open.
-        profile.areaRecords[0].unlocked = 1;
-    }
-    void initialize() { map->initialize(background.get(), lang::String(name.c_str()), &profile, &options); }
-    MapNodeSprite& node(int number) { return *map->getNode(number - 1); }
-    ProgressRecord& record(int number) { return profile.challengeRecords[std::stoi(name) - 1][number - 1]; }
+// A map on the screen with its templates, a recording canvas, a profile and options: presses and
+// frames as the canvas gives them.
+struct MapScreen {
     // A press (window::Event MOUSE_DOWN) at a screen point; the dialog's answer.
     int press(int x, int y) {
         Ref<window::Event> e =
@@ -345,17 +326,19 @@ struct AreaMap {
         e->y = y;
         map->mouseMove(e.get());
     }
-    // A press on a node's click area, in screen coordinates.
-    int click(int number) {
-        const util::RectangleNM& r = node(number).getRectButtonSprite()->getBounding();
-        return press(r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY());
+    // The centre of a node's click area, in screen coordinates.
+    std::pair<int, int> centreOf(MapNodeSprite& n) {
+        const util::RectangleNM& r = n.getRectButtonSprite()->getBounding();
+        return {r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY()};
+    }
+    int pressOn(MapNodeSprite& n) {
+        const auto [x, y] = centreOf(n);
+        return press(x, y);
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) stepper.step();
     }
 
-    ItemContainer container;
-    std::string name;
     MapTemplates templates;
     RecordingCanvas canvas;
     UserData profile;
@@ -363,6 +346,28 @@ struct AreaMap {
     Ref<window::Image> background;
     Ref<Map> map = Ref<Map>::adopt(new Map);
     fixtures::Stepper stepper{*map};
+};
+
+// An area map built from test files on the screen.
+struct AreaMap : MapScreen {
+    AreaMap(int area, const std::vector<NodeSpec>& nodes, const std::vector<std::vector<int>>& links,
+            int width = 800, int height = 600)
+        : AreaMap(area, mapFiles(std::to_string(area), nodes, links), width, height) {}
+    AreaMap(int area, const std::map<std::string, std::string>& files, int width = 800, int height = 600)
+        : container(files, mapPictures()), name(std::to_string(area)) {
+        background = fixtures::solid(width, height, 0xFF204020u);
+        map->random.seed(5);
+        // A fresh profile as the canvas makes it: area 1 open.
+        profile.areaRecords[0].unlocked = 1;
+    }
+    void initialize() { map->initialize(background.get(), lang::String(name.c_str()), &profile, &options); }
+    MapNodeSprite& node(int number) { return *map->getNode(number - 1); }
+    ProgressRecord& record(int number) { return profile.challengeRecords[std::stoi(name) - 1][number - 1]; }
+    // A press on a node's click area.
+    int click(int number) { return pressOn(node(number)); }
+
+    ItemContainer container;
+    std::string name;
 };
 
 }  // namespace mapfixtures
