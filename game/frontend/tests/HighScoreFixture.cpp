@@ -11,6 +11,7 @@
 #include "engine/DataLoader.h"
 #include "engine/RichTTYSprite.h"
 #include "engine/TextSprite.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "toolkit/Graphics.h"
 #include "tools/container/ContainerWriter.h"
 
@@ -130,10 +131,7 @@ sprite::ButtonSprite* HighScoreFixture::button(const char* name) {
 }
 
 int HighScoreFixture::pressAt(int x, int y) {
-    lang::Ref<window::Event> e =
-        lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-    e->x = x;
-    e->y = y;
+    lang::Ref<window::Event> e = fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y);
     lang::Lock lock(*canvas_);
     return dialog_->mouseDown(e.get());
 }
@@ -148,9 +146,7 @@ int HighScoreFixture::press(const char* name) {
 }
 
 void HighScoreFixture::release() {
-    lang::Ref<window::Event> e =
-        lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_UP, nullptr));
-    dialog_->mouseUp(e.get());
+    dialog_->mouseUp(fixtures::inputEvent(window::Event::MOUSE_UP).get());
 }
 
 void HighScoreFixture::step(int n) {

@@ -20,6 +20,7 @@
 #include "engine/NumberSprite.h"
 #include "engine/RectButtonSprite.h"
 #include "engine/User.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "engine/tests/SpriteFixtures.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/PopUpDialog.h"
@@ -313,19 +314,9 @@ inline std::map<std::string, Picture> mapPictures() {
 struct MapScreen {
     // A press (window::Event MOUSE_DOWN) at a screen point; the dialog's answer.
     int press(int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return map->mouseDown(e.get());
+        return map->mouseDown(fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y).get());
     }
-    void hover(int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
-        e->x = x;
-        e->y = y;
-        map->mouseMove(e.get());
-    }
+    void hover(int x, int y) { map->mouseMove(fixtures::inputEvent(window::Event::MOUSE_MOVE, x, y).get()); }
     // The centre of a node's click area, in screen coordinates.
     std::pair<int, int> centreOf(MapNodeSprite& n) {
         const util::RectangleNM& r = n.getRectButtonSprite()->getBounding();

@@ -85,11 +85,7 @@ protected:
         frames(map, 2);
     }
     int press(Map& map, int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return map.mouseDown(e.get());
+        return map.mouseDown(fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y).get());
     }
     // A press on the middle of a button's top rows, where its banner is drawn.
     void pressButton(Map& map, sprite::ButtonSprite* b, bool top = true) {
