@@ -55,7 +55,7 @@ const Place kPromptButtons[] = {{"bclear", 10, 60, false}, {"bnoclear", 110, 60,
 }  // namespace
 
 void HighScoreFixture::SetUpTestSuite() {
-    if (getResourceFile() && getResourceFile()->hasResource("getglob")) return;
+    closeResourceFiles();
     std::vector<ContainerEntry> items;
     for (const char* key : {"getglob", "globsubmit", "notconnect", "hserror"})
         items.push_back({key, TextItem(std::string("[") + key + "]")});
@@ -68,6 +68,10 @@ void HighScoreFixture::SetUpTestSuite() {
         lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path.c_str()));
     std::filesystem::remove(path);  // the container keeps its open file
     chainResourceFile(file.get());
+}
+
+void HighScoreFixture::TearDownTestSuite() {
+    closeResourceFiles();
 }
 
 void HighScoreFixture::SetUp() {
