@@ -601,9 +601,6 @@ public:
     lang::String musicNames[2];
     int musicChannel = 0;
 
-    // ---- The standard generator the board shake draws from (rand); tests script it.
-    int (*shakeRandom)() = &std::rand;
-
     // ---- What the dispatcher's branches keep
 
     // Whether the score service answers, as the last free game's start found out.
@@ -613,6 +610,9 @@ public:
     using LinkOpener = void (*)(const char* url);
     static void openInBrowser(const char* url);
     LinkOpener linkOpener = &Tumbelo4Canvas::openInBrowser;
+
+    // ---- The standard generator the board shake draws from (rand); tests script it.
+    int (*shakeRandom)() = &std::rand;
 
 protected:
     // Plays through the canvas's sound list.

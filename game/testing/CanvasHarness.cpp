@@ -28,6 +28,7 @@ public:
     }
     void deferredQuit() override { ++quitRequests; }
     int quitRequests = 0;
+    using Tumbelo4Canvas::snapshotDisplayList;
 
     void repaintDirty() {
         {
@@ -73,6 +74,8 @@ CanvasHarness::CanvasHarness(const std::string& container, const std::string& pr
 CanvasHarness::~CanvasHarness() {
     canvas_->setSoundSink(nullptr);
     canvas_->setMusicSink(nullptr);
+    // A recorded sender may be the canvas itself (a posted action's target).
+    clearActions();
     lang::releaseAndClear(canvas_);
     lang::releaseAndClear(store_);
     closeResourceFiles();
@@ -154,6 +157,10 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
 
 int CanvasHarness::quitRequests() const {
     return canvas_->quitRequests;
+}
+
+std::vector<lang::Ref<sprite::SpriteBase>> CanvasHarness::displayList() {
+    return canvas_->snapshotDisplayList();
 }
 
 void CanvasHarness::repaint() {

@@ -94,6 +94,8 @@ public:
 
     // How often the canvas asked the application to quit (the request never leaves the harness).
     int quitRequests() const;
+    // The canvas's display list, bottom first.
+    std::vector<lang::Ref<sprite::SpriteBase>> displayList();
 
     // The sounds asked for since construction (or the last clearSounds), in order.
     const std::vector<SoundCall>& sounds() const { return recorder_.calls; }

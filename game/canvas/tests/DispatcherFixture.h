@@ -35,6 +35,9 @@ protected:
     void SetUp() override {
         game_ = std::make_unique<CanvasHarness>();
         ASSERT_TRUE(game_->load()) << game_->problem();
+        // A first start asks for a profile's name over the backdrop; the tests name their own.
+        setShown("profileinputprompt", false);
+        setShown("blackdrop", false);
     }
     void TearDown() override { game_.reset(); }
 

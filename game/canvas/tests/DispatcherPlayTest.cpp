@@ -362,7 +362,10 @@ TEST_F(DispatcherGameEnd, QuittingAFreeGameOffersTheScoreServiceOnlyWhenItAnswer
 
     act("bnoglobal", canvas().getSpriteBase("globalask"));
     EXPECT_FALSE(shown("globalask"));
-    EXPECT_EQ(canvas().board.gameState, 5) << "a score the table did not take: the parlor";
+    EXPECT_TRUE(shown("hscores")) << "the empty table takes the score";
+    EXPECT_EQ(canvas().board.gameState, 14) << "the table leads on once it closes";
+    act("CLOSED", canvas().getSpriteBase("hscores"));
+    EXPECT_EQ(canvas().board.gameState, 5);
 }
 
 TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
@@ -370,7 +373,10 @@ TEST_F(DispatcherGameEnd, QuittingWithoutAServiceOrAScoreGoesStraightOn) {
     pausedFreeGame(0, 1200);
     act("bquit");
     EXPECT_FALSE(shown("globalask"));
+    EXPECT_TRUE(shown("hscores")) << "the local table at once";
+    act("CLOSED", canvas().getSpriteBase("hscores"));
     EXPECT_EQ(canvas().board.gameState, 5);
+    setShown("hscores", false);
 
     pausedFreeGame(0, 0);
     act("bquit");
@@ -448,6 +454,62 @@ TEST_F(DispatcherGameEnd, TheOtherNoLeadsToTheParlorTheReplayOrJustAway) {
         EXPECT_EQ(shown("replay"), c.replay);
         EXPECT_EQ(shown("blackdrop"), c.backdrop);
     }
+}
+
+// A free classic game from the parlor to its end, frame by frame: one prompt at a time, each leading
+// to the next as the player answers through the dialogs' buttons.
+TEST_F(DispatcherGameEnd, AFreeGamesEndOffersTheServiceThenTheTableThenTheReplay) {
+    ScoreServicePeer peer;
+    net::URL::setScoreHost(lang::String(peer.host().c_str()));
+    canvas().setProfileName("Anna");
+    act("gameparlorbutton");
+    act("startclassic1");
+    canvas().getScoreService().wait();
+    for (int i = 0; i < 300 && canvas().board.gameState != 6; ++i) game().step();
+    ASSERT_EQ(canvas().board.gameState, 6);
+    canvas().board.score = 5000;
+    canvas().showGameOver(true);
+    game().step(120);
+    ASSERT_TRUE(shown("globalask")) << "the service answered at the game's start";
+    EXPECT_FALSE(shown("hscores"));
+    EXPECT_FALSE(shown("replay"));
+
+    pressChild("globalask", "byesglobal");
+    EXPECT_FALSE(shown("globalask"));
+    EXPECT_TRUE(shown("hscores"));
+    EXPECT_FALSE(shown("replay")) << "the table first";
+    const std::vector<ScoreServicePeer::Entry> sent = peer.table("M0");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, "Anna");
+    EXPECT_EQ(sent[0].score, 5000);
+
+    game().step(30);
+    pressChild("hscores", "close");
+    EXPECT_FALSE(shown("hscores"));
+    EXPECT_TRUE(shown("replay"));
+    EXPECT_TRUE(shown("blackdrop"));
+    pressChild("replay", "byesreplay");
+    EXPECT_FALSE(shown("replay"));
+    EXPECT_EQ(canvas().board.gameState, 16) << "the level again";
+}
+
+TEST_F(DispatcherGameEnd, WithoutAServiceTheGamesEndOffersTheTableThenTheReplay) {
+    probe("");
+    canvas().setProfileName("Anna");
+    act("gameparlorbutton");
+    act("startclassic1");
+    for (int i = 0; i < 300 && canvas().board.gameState != 6; ++i) game().step();
+    ASSERT_EQ(canvas().board.gameState, 6);
+    canvas().board.score = 5000;
+    canvas().showGameOver(true);
+    game().step(120);
+    EXPECT_FALSE(shown("globalask"));
+    ASSERT_TRUE(shown("hscores"));
+    game().step(30);
+    pressChild("hscores", "close");
+    EXPECT_TRUE(shown("replay"));
+    pressChild("replay", "bnoreplay");
+    EXPECT_EQ(canvas().board.gameState, 5) << "the parlor";
 }
 
 TEST_F(DispatcherGameEnd, StatisticsThatOutliveTheirScreenAreDropped) {

@@ -121,6 +121,54 @@ TEST_F(DispatcherProfiles, ClosingTheListAfterTheCurrentProfileWasDeletedTakesTh
     EXPECT_EQ(prompt().cancelAllowed, 0);
 }
 
+TEST_F(DispatcherProfiles, EachProfileKeepsItsOwnRecordAcrossSwitchesAndADeletion) {
+    // Anna plays first and earns coins.
+    act("addfirstprofile");
+    type("Anna");
+    act("bsubmitprofile");
+    ASSERT_EQ(current(), "Anna");
+    profile().coins = 111;
+    profile().challengeRecords[0][2].bestResult = 900;
+
+    // Bert is new: a fresh record, saved at once; Anna's progress is saved as she leaves.
+    act("addnewprofile");
+    type("Bert");
+    act("bsubmitprofile");
+    ASSERT_EQ(current(), "Bert");
+    EXPECT_NE(profile().coins, 111u);
+    EXPECT_EQ(profile().challengeRecords[0][2].bestResult, 0);
+    profile().coins = 222;
+
+    // Back to Anna through the list: her record, and Bert's coins kept for him.
+    list().setCurrentProfile("Anna");
+    act("profilechosenAnna");
+    EXPECT_EQ(current(), "Anna");
+    EXPECT_EQ(profile().coins, 111u);
+    EXPECT_EQ(profile().challengeRecords[0][2].bestResult, 900);
+
+    // Submitting an existing name opens that profile with its saved progress.
+    act("addnewprofile");
+    type("Bert");
+    act("bsubmitprofile");
+    EXPECT_EQ(current(), "Bert");
+    EXPECT_EQ(profile().coins, 222u);
+
+    // Bert, the current profile, is deleted from the list and Anna chosen: the list closes on Anna
+    // with her own record, and the deleted profile's record is not written back.
+    profile().coins = 333;
+    list().deleteProfile("Bert");
+    list().setCurrentProfile("Anna");
+    act("profilecancel");
+    EXPECT_EQ(current(), "Anna");
+    EXPECT_EQ(lastUsed(), "Anna");
+    EXPECT_EQ(profile().coins, 111u) << "not the deleted profile's progress";
+    EXPECT_EQ(profile().challengeRecords[0][2].bestResult, 900);
+    EXPECT_TRUE(ProfileList::listedName(store(), "Bert").isEmpty());
+    lang::ByteArray bytes;
+    EXPECT_TRUE(store().getLargeDataOption("Anna\\userdata", bytes));
+    EXPECT_FALSE(store().getLargeDataOption("Bert\\userdata", bytes)) << "nothing of Bert comes back";
+}
+
 TEST_F(DispatcherProfiles, TheLinksOpenOnlyWebPagesAndTheFirstNotWhileTheMenuFadesIn) {
     canvas().startMenu->fadeIn();
     game().step();
