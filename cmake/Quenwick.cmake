@@ -14,10 +14,11 @@ function(quenwick_library target)
   endif()
 endfunction()
 
-# quenwick_tests(<target> <folder> DEPS <targets...>): one GoogleTest program from a folder of tests.
-# Tests run headless: no display, no sound device, a private settings folder per program.
+# quenwick_tests(<target> <folder> DEPS <targets...> [TIMEOUT <seconds>]): one GoogleTest program from
+# a folder of tests. Tests run headless: no display, no sound device, a private settings folder per
+# program. TIMEOUT gives each of its tests longer than ctest's default.
 function(quenwick_tests target folder)
-  cmake_parse_arguments(Q "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(Q "" "TIMEOUT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${Q_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
@@ -29,8 +30,12 @@ function(quenwick_tests target folder)
   # variables needs seven backslashes to reach ENVIRONMENT whole.
   string(REPEAT "\\" 7 escape)
   list(JOIN environment "${escape};" environment)
+  set(timeout)
+  if(Q_TIMEOUT)
+    set(timeout TIMEOUT ${Q_TIMEOUT})
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${environment}")
+    PROPERTIES ENVIRONMENT "${environment}" ${timeout})
 endfunction()
 
 # quenwick_fuzz(<name> DEPS <targets...>): a libFuzzer target from fuzz/<name>.cpp.
