@@ -109,12 +109,11 @@ void Tumbelo4Canvas::rememberKey(int key) {
 
 bool Tumbelo4Canvas::OnKeyDown(window::Event* e, lang::Object*& hit, lang::String& action) {
     const int key = e->key;
-    {
-        lang::Lock lock(*this, true);
-        rememberKey(key);
-    }
-    if (GameCanvas2::OnKeyDown(e, hit, action)) return true;
+    // The dialogs that take keys (the name prompt) change what the main thread draws under this
+    // monitor.
     lang::Lock lock(*this, true);
+    rememberKey(key);
+    if (GameCanvas2::OnKeyDown(e, hit, action)) return true;
     const int state = board.gameState;
     if (state == kStateWorldMap || state == kStateAreaMapAgain) return developerKey(key);
     if (state == STATE_PLAYING) {
