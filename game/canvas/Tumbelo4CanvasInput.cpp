@@ -57,16 +57,15 @@ int tooltipFrame(int code) {
 }  // namespace
 
 bool Tumbelo4Canvas::OnMouseUp(window::Event* e, lang::Object*& hit, lang::String& action) {
-    {
-        lang::Lock lock(*this, true);
-        board.pushRequest = 0;
-    }
+    // The buttons change their look, which the main thread draws under this monitor, as presses do.
+    lang::Lock lock(*this, true);
+    board.pushRequest = 0;
     return GameCanvas2::OnMouseUp(e, hit, action);
 }
 
 bool Tumbelo4Canvas::OnMouseMove(window::Event* e, lang::Object*& hit, lang::String& action) {
-    const bool result = GameCanvas2::OnMouseMove(e, hit, action);
     lang::Lock lock(*this, true);
+    const bool result = GameCanvas2::OnMouseMove(e, hit, action);
     MoveFlashlight(*e);
     pointerX = e->x;
     pointerY = e->y;
