@@ -242,10 +242,20 @@ protected:
         ASSERT_GE(outcome, 0) << "the challenge never ended";
         shoot(outcome == 0 ? "challenge-won" : "challenge-lost");
         if (outcome == 0) {
+            // A press shows the whole count at once; the continue button, once it is enabled, leads
+            // back to the map.
             x.click(400, 300);
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500 * GameSession::timeScale));
             shoot("rewards");
-            pressWhenShown("buttonrewardscontinue");
+            x.waitUntil(
+                [&] {
+                    if (player.shows("buttonminimenu")) return true;
+                    player.press("buttonrewardscontinue");
+                    player.restPointer();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500 * GameSession::timeScale));
+                    return false;
+                },
+                20000L * GameSession::timeScale);
         } else {
             pressWhenShown("challengefailuredlg/bexitchallenge");
         }
