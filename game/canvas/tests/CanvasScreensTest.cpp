@@ -461,6 +461,9 @@ TEST_F(FlowPictures, theFlowsScreensAsThePlayerSeesThem) {
     for (int i = 0; i < 2000 && canvas().board.gameState != 11; ++i) frames(1);
     frames(120);
     picture("relapse-rewards");
+    canvas().ShowCoinWinAnim(150);
+    frames(12);
+    picture("coin-count-up");
     canvas().CleanUpRewards();
     canvas().showGameArea(false, false);
 
