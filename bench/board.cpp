@@ -23,34 +23,38 @@ void fillBoard(BoardRig& rig, int colours) {
     rig.load(rows);
 }
 
+// A full board under a pointer that moves to the next cell at each mark, over every cell but the
+// preview row in turn.
+struct HoverWalk {
+    explicit HoverWalk(int colours) {
+        fillBoard(rig, colours);
+        rig.board.effectsSuppressed = true;
+    }
+    int markNextCell() {
+        const int column = cell % Board::kColumns, row = 1 + cell / Board::kColumns % (Board::kRows - 1);
+        ++cell;
+        return rig.board.HighlightBlocksAt(rig.pixelX(column), rig.pixelY(row), -1);
+    }
+    BoardRig rig;
+    int cell = 0;
+};
+
 // Hover marking over every cell of the board in turn; colours 1 makes the whole board one group.
 void BM_HoverMarking(benchmark::State& state) {
-    BoardRig rig;
-    fillBoard(rig, static_cast<int>(state.range(0)));
-    Board& b = rig.board;
-    b.effectsSuppressed = true;
-    int cell = 0;
+    HoverWalk walk(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const int column = cell % Board::kColumns, row = 1 + cell / Board::kColumns % (Board::kRows - 1);
-        benchmark::DoNotOptimize(b.HighlightBlocksAt(rig.pixelX(column), rig.pixelY(row), -1));
-        std::memset(b.marks, 0, sizeof b.marks);
-        ++cell;
+        benchmark::DoNotOptimize(walk.markNextCell());
+        std::memset(walk.rig.board.marks, 0, sizeof walk.rig.board.marks);
     }
 }
 BENCHMARK(BM_HoverMarking)->Arg(4)->Arg(3)->Arg(1);
 
 // The whole hover refresh: marking, then the marks into the 192 sprites' highlights.
 void BM_HoverHighlight(benchmark::State& state) {
-    BoardRig rig;
-    fillBoard(rig, static_cast<int>(state.range(0)));
-    Board& b = rig.board;
-    b.effectsSuppressed = true;
-    int cell = 0;
+    HoverWalk walk(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const int column = cell % Board::kColumns, row = 1 + cell / Board::kColumns % (Board::kRows - 1);
-        b.HighlightBlocksAt(rig.pixelX(column), rig.pixelY(row), -1);
-        b.HighlightBlocks();
-        ++cell;
+        walk.markNextCell();
+        walk.rig.board.HighlightBlocks();
     }
 }
 BENCHMARK(BM_HoverHighlight)->Arg(4)->Arg(1);

@@ -6,21 +6,18 @@
 #include <filesystem>
 
 #include "corelib/lang/ResourceFile.h"
-#include "engine/ButtonSprite.h"
 #include "engine/DataLoader.h"
 #include "engine/LoadReporter.h"
 #include "engine/LoaderCanvas.h"
-#include "engine/NumberSprite.h"
 #include "engine/User.h"
 #include "game/canvas/CanvasClasses.h"
-#include "game/canvas/PopUpDialog.h"
 #include "game/canvas/UserData.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/quest/Flag.h"
 #include "game/quest/Map.h"
-#include "game/quest/MapNodeSprite.h"
 #include "game/quest/QuestClasses.h"
 #include "game/quest/RainSprite.h"
+#include "game/quest/tests/DataFileTemplates.h"
 #include "toolkit/Graphics.h"
 
 namespace {
@@ -38,11 +35,6 @@ struct NoCanvas : sprite::LoaderCanvas {
     }
 };
 
-template <class T>
-T* named(sprite::DataLoader& l, const char* name) {
-    return dynamic_cast<T*>(static_cast<lang::Object*>(l.getNameTable()->get(lang::String(name))));
-}
-
 // The container and the templates, loaded once.
 struct Game {
     Game() {
@@ -56,27 +48,7 @@ struct Game {
             std::filesystem::path(QUENWICK_CONTAINER).parent_path().c_str(), &canvas, nullptr));
         loader->setReporter(&quiet);
         loader->doLoad("+datafile");
-        sprite::DataLoader& l = *loader;
-        Map::SetStaticSprites(
-            named<sprite::ButtonSprite>(l, "mapscrollleft"), named<sprite::ButtonSprite>(l, "mapscrollright"),
-            named<sprite::ButtonSprite>(l, "mapscrollup"), named<sprite::ButtonSprite>(l, "mapscrolldown"),
-            named<Flag>(l, "staranimbigflag"), named<Flag>(l, "worldmapflag"),
-            named<PopUpDialog>(l, "popupdlg"), named<PopUpDialog>(l, "mapbigpopupdlg"),
-            named<sprite::AnimateSprite>(l, "mapcoinui"), named<sprite::Sprite>(l, "mapcoinx"),
-            named<sprite::NumberSprite>(l, "mapcoinnumbers"), named<sprite::ButtonSprite>(l, "nodeenter"),
-            named<sprite::ButtonSprite>(l, "nodeplay"), named<sprite::ButtonSprite>(l, "nodereplay"),
-            named<sprite::AnimateSprite>(l, "sunshopitem"),
-            named<sprite::AnimateSprite>(l, "lastlevelcover"));
-        MapNodeSprite::SetStaticImages(
-            named<sprite::AnimateSprite>(l, "nodetype"),
-            named<sprite::AnimateSprite>(l, "nodecompletemarker"),
-            named<sprite::AnimateSprite>(l, "nodecompletestar"),
-            named<sprite::AnimateSprite>(l, "nodeunlockedarrowanim"),
-            named<sprite::AnimateSprite>(l, "nodetitle"), named<sprite::Sprite>(l, "nodeshadow"),
-            named<sprite::AnimateSprite>(l, "nodeblockexplosion"),
-            named<sprite::AnimateSprite>(l, "nodeconfettiexplosion"),
-            named<sprite::AnimateSprite>(l, "nodekeyanimation"), named<sprite::Sprite>(l, "nextareanode"),
-            named<sprite::AnimateSprite>(l, "nextareanodearrows"));
+        questdata::bindMapTemplates(*loader);
         for (int a = 1; a <= 10; ++a) {
             backgrounds[a - 1] =
                 lang::Ref<window::Image>::adopt(new window::Image(lang::String("+iBackground") + a));

@@ -90,16 +90,15 @@ int Board::HighlightBlocksAt(int x, int y, int code) {
     if (row < baseRow()) return code == -1 ? blocks[column][row] : code;
     const int k = code == -1 ? blocks[column][row] : code;
     if (k == BLOCK_EMPTY) return -1;
-    if (gameMode == MODE_SLIDER) return sliderDispatch(column, row, k);
-
+    // In every mode a colour bomb takes its colour and unbreakable and tough blocks take no press.
     if (isColourBomb(k)) {
         ColorBombToRemove(k - BLOCK_COLOUR_BOMB, row, column);
         return k;
     }
+    if (k == BLOCK_UNBREAKABLE || k == BLOCK_TOUGH) return -1;
+    if (gameMode == MODE_SLIDER) return sliderDispatch(column, row, k);
+
     switch (k) {
-        case BLOCK_UNBREAKABLE:
-        case BLOCK_TOUGH:
-            return -1;
         case BLOCK_SCRAMBLE:
         case BLOCK_HOURGLASS:
             markCell(column, row);
@@ -121,14 +120,7 @@ int Board::HighlightBlocksAt(int x, int y, int code) {
 }
 
 int Board::sliderDispatch(int column, int row, int k) {
-    if (isColourBomb(k)) {
-        ColorBombToRemove(k - BLOCK_COLOUR_BOMB, row, column);
-        return k;
-    }
     switch (k) {
-        case BLOCK_UNBREAKABLE:
-        case BLOCK_TOUGH:
-            return -1;
         case BLOCK_ROW_BLASTER:
             markRow(row);
             return k;

@@ -280,6 +280,7 @@ private:
     void markRow(int row);
     void markColumn(int column, int fromRow, int toRow);
     bool matchesGroup(int column, int row, int colour) const;
+    // A press on the slider's board of a block other than a colour bomb, an unbreakable or a tough one.
     int sliderDispatch(int column, int row, int code);
 
     // A cell's sprite takes its code, shows it when occupied and stands at the cell.
@@ -320,6 +321,9 @@ private:
     bool hourglassHoldsLines() const { return hourglassActive && incomingTimer != 1 && pushRequest < 1; }
     // The frame of a bonus level; false outside bonus levels.
     bool bonusLevelFrame();
+    // The start of a classic or relapse frame: movement, the hourglass and a bonus level's clock run
+    // and the incoming timer counts down; true when the incoming line's step is due this frame.
+    bool incomingLineDue();
     bool relapsePushBottom();
     bool relapsePushTop();
     bool stacksTouch(int column) const;

@@ -129,21 +129,25 @@ bool Board::bonusLevelFrame() {
     return true;
 }
 
-// ---- Classic ----
+// ---- Classic and relapse ----
 
-void Board::traditionFrame() {
-    if (gameState != STATE_PLAYING) return;
+bool Board::incomingLineDue() {
     updateMovement();
     runHourglass();
-    if (bonusLevelFrame()) return;
+    if (bonusLevelFrame()) return false;
     if (hourglassHoldsLines()) {
         host_.refreshHoverHighlight();
-        return;
+        return false;
     }
     if (--incomingTimer > 0) {
         refreshHoverWhenSettled();
-        return;
+        return false;
     }
+    return true;
+}
+
+void Board::traditionFrame() {
+    if (gameState != STATE_PLAYING || !incomingLineDue()) return;
     if (!isPreviewComplete()) {
         if (addBlock()) sounds_.play(SOUND_PREVIEW_BLOCK);
         if (pushRequest > 0) advanceLine(0);
@@ -266,18 +270,7 @@ void Board::fillRelapsePreviewCell() {
 }
 
 void Board::relapseFrame() {
-    if (gameState != STATE_PLAYING) return;
-    updateMovement();
-    runHourglass();
-    if (bonusLevelFrame()) return;
-    if (hourglassHoldsLines()) {
-        host_.refreshHoverHighlight();
-        return;
-    }
-    if (--incomingTimer > 0) {
-        refreshHoverWhenSettled();
-        return;
-    }
+    if (gameState != STATE_PLAYING || !incomingLineDue()) return;
     if (bottomCount >= kColumns || topCount >= kColumns) {
         if (!isSettled()) {
             reloadIncomingTimer();

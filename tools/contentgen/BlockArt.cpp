@@ -8,6 +8,7 @@
 #include "tools/artkit/Rng.h"
 #include "tools/artkit/Shapes.h"
 #include "tools/contentgen/AssetSink.h"
+#include "tools/contentgen/Gradients.h"
 #include "tools/contentgen/JobRunner.h"
 
 namespace contentgen {
@@ -33,14 +34,6 @@ constexpr int kBonus = 24;  // 24 to 27 shimmer into 28
 constexpr int kLastLine = 28;
 constexpr int kPuzzleHint = 53;
 constexpr int kLastHighlighted = 23;
-
-void radialStops(cairo_t* cr, double fx, double fy, double cx, double cy, double radius,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, 0, cx, cy, radius);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 // Draws one block picture into the cell whose top-left corner is the current origin.
 class BlockPainter {

@@ -15,6 +15,7 @@
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/ButtonArt.h"
+#include "tools/contentgen/Gradients.h"
 #include "tools/contentgen/JobRunner.h"
 
 namespace contentgen {
@@ -30,14 +31,6 @@ constexpr int kRoomWidth = 800, kRoomHeight = 600;
 constexpr char kGroup[] = "casino";
 // The frame of the block strip that bomb pong's paddle is made of.
 constexpr int kPaddleFrame = 25;
-
-void radialStops(cairo_t* cr, double cx, double cy, double radius,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 // Fills the current path lit from the top left, then outlines it; the path is used up.
 void shade(cairo_t* cr, const Colour& c, double x0, double y0, double x1, double y1, double outline) {

@@ -11,6 +11,7 @@
 #include "tools/artkit/Shapes.h"
 #include "tools/artkit/TextStyle.h"
 #include "tools/contentgen/AssetSink.h"
+#include "tools/contentgen/Gradients.h"
 #include "tools/contentgen/JobRunner.h"
 
 namespace contentgen {
@@ -50,13 +51,9 @@ void rivet(cairo_t* cr, const Colour& trim, double cx, double cy, double r) {
     Colour{0, 0, 0, 0.5}.use(cr);
     cairo_fill(cr);
     artkit::circlePath(cr, cx, cy, r);
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.4, 0, cx, cy, r);
-    trim.lighter(0.6).addStop(p, 0);
-    trim.addStop(p, 0.55);
-    trim.darker(0.45).addStop(p, 1);
-    cairo_set_source(cr, p);
+    radialStops(cr, cx - r * 0.4, cy - r * 0.4, cx, cy, r,
+                {{0, trim.lighter(0.6)}, {0.55, trim}, {1, trim.darker(0.45)}});
     cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 // A recessed panel: darker inside, shadow along its top and left, light along its bottom and right.

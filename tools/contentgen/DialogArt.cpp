@@ -7,6 +7,7 @@
 #include "tools/artkit/Rng.h"
 #include "tools/artkit/Shapes.h"
 #include "tools/contentgen/AssetSink.h"
+#include "tools/contentgen/Gradients.h"
 #include "tools/contentgen/JobRunner.h"
 
 namespace contentgen {
@@ -84,13 +85,9 @@ artkit::Raster drawFrame(const artkit::RecipeSection& d, int corner, int edge) {
             outline.use(cr);
             cairo_fill(cr);
             artkit::circlePath(cr, cx, cy, r);
-            cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, 0, cx, cy, r);
-            trim.lighter(0.6).addStop(p, 0);
-            trim.addStop(p, 0.6);
-            trim.darker(0.4).addStop(p, 1);
-            cairo_set_source(cr, p);
+            radialStops(cr, cx - r * 0.35, cy - r * 0.4, cx, cy, r,
+                        {{0, trim.lighter(0.6)}, {0.6, trim}, {1, trim.darker(0.4)}});
             cairo_fill(cr);
-            cairo_pattern_destroy(p);
         }
     cairo_reset_clip(cr);
     artkit::roundedRect(cr, 0.75, 0.75, size - 1.5, size - 1.5, round);

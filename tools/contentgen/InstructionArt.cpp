@@ -1,4 +1,5 @@
 #include "tools/contentgen/InstructionArt.h"
+#include "tools/contentgen/ContentLookups.h"
 
 #include <cmath>
 #include <memory>
@@ -26,18 +27,6 @@ constexpr const char* kGroup = "instructions";
 constexpr double kPi = std::numbers::pi;
 
 using Strings = std::map<std::string, std::string>;
-
-const std::string& textOf(const Strings& strings, const std::string& key, const std::string& where) {
-    const auto it = strings.find(key);
-    if (it == strings.end()) throw std::runtime_error(where + ": no text " + key + " in content/strings");
-    return it->second;
-}
-
-std::vector<double> numbersOf(const artkit::RecipeSection& s, const std::string& key, size_t count) {
-    const std::vector<double> n = s.numbers(key);
-    if (n.size() != count) s.fail(s.find(key), key + " wants " + std::to_string(count) + " numbers");
-    return n;
-}
 
 // The lines of a paragraph broken at blanks to fit width; a word wider than the width stands alone.
 std::vector<std::string> wrap(cairo_t* cr, const artkit::TextStyle& style, const std::string& paragraph,

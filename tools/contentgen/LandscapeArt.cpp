@@ -1,4 +1,5 @@
 #include "tools/contentgen/LandscapeArt.h"
+#include "tools/contentgen/Gradients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,14 +25,6 @@ using artkit::kWhite;
 using artkit::linearStops;
 
 namespace {
-
-void radialStops(cairo_t* cr, double cx, double cy, double radius,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 // The line that things stand on: the top of the most recent ridge, sampled every few pixels.
 struct Ground {

@@ -10,6 +10,7 @@
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/BlockArt.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/TitleLettering.h"
 
 namespace contentgen {
 
@@ -63,21 +64,8 @@ artkit::Raster drawLogo(const artkit::RecipeSection& s, const artkit::Raster& bl
                    rng.range(0.25, 0.55));
     }
 
-    artkit::TextStyle title;
-    title.font.family = "DejaVu Serif";
-    title.font.bold = true;
-    title.size = 88;
-    title.fillTop = Colour{1, 0.97, 0.78, 1};
-    title.fillBottom = Colour{0.95, 0.6, 0.12, 1};
-    title.outline = 3;
-    title.outlineColour = Colour{0.25, 0.08, 0.02, 1};
-    title.shadowDx = 3;
-    title.shadowDy = 5;
-    title.shadowBlur = 5;
-    title.shadowColour = Colour{0, 0, 0, 0.65};
-    title.glow = 14;
-    title.glowColour = s.colour("glow").lighter(0.3).withAlpha(0.8);
-    artkit::drawTextCentred(cr, title, s.text("title"), 400, 160);
+    artkit::drawTextCentred(cr, titleLettering(88, 14, s.colour("glow").lighter(0.3).withAlpha(0.8)),
+                            s.text("title"), 400, 160);
 
     artkit::TextStyle tagline;
     tagline.font.italic = true;

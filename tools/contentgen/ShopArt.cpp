@@ -1,4 +1,6 @@
 #include "tools/contentgen/ShopArt.h"
+#include "tools/contentgen/ContentLookups.h"
+#include "tools/contentgen/Gradients.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,18 +35,6 @@ constexpr int kIconRows = 4;
 
 using Strings = std::map<std::string, std::string>;
 
-const std::string& textOf(const Strings& strings, const std::string& key, const std::string& where) {
-    const auto it = strings.find(key);
-    if (it == strings.end()) throw std::runtime_error(where + ": no text " + key + " in content/strings");
-    return it->second;
-}
-
-std::vector<double> numbersOf(const artkit::RecipeSection& s, const std::string& key, size_t count) {
-    const std::vector<double> n = s.numbers(key);
-    if (n.size() != count) s.fail(s.find(key), key + " wants " + std::to_string(count) + " numbers");
-    return n;
-}
-
 artkit::TextStyle styleOf(const artkit::Recipe& r, const char* name) {
     return artkit::TextStyle::fromRecipe(r.section("shop_text", name));
 }
@@ -61,14 +51,6 @@ struct Palette {
                 s.colour("parchment_dark"), s.colour("ink"),   s.colour("floor"),      s.colour("lantern")};
     }
 };
-
-void radialStops(cairo_t* cr, double fx, double fy, double cx, double cy, double radius,
-                 std::initializer_list<std::pair<double, Colour>> stops) {
-    cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, 0, cx, cy, radius);
-    for (const auto& [offset, colour] : stops) colour.addStop(p, offset);
-    cairo_set_source(cr, p);
-    cairo_pattern_destroy(p);
-}
 
 void stroke(cairo_t* cr, const Colour& colour, double width) {
     colour.use(cr);

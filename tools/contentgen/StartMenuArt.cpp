@@ -8,6 +8,7 @@
 #include "tools/artkit/TextStyle.h"
 #include "tools/contentgen/AssetSink.h"
 #include "tools/contentgen/JobRunner.h"
+#include "tools/contentgen/TitleLettering.h"
 
 namespace contentgen {
 
@@ -17,21 +18,8 @@ namespace {
 
 artkit::Raster drawTitle(const artkit::RecipeSection& s) {
     artkit::Canvas canvas(640, 130);
-    artkit::TextStyle title;
-    title.font.family = "DejaVu Serif";
-    title.font.bold = true;
-    title.size = 80;
-    title.fillTop = Colour{1, 0.97, 0.78, 1};
-    title.fillBottom = Colour{0.95, 0.6, 0.12, 1};
-    title.outline = 3;
-    title.outlineColour = Colour{0.25, 0.08, 0.02, 1};
-    title.shadowDx = 3;
-    title.shadowDy = 5;
-    title.shadowBlur = 5;
-    title.shadowColour = Colour{0, 0, 0, 0.65};
-    title.glow = 12;
-    title.glowColour = Colour{0.55, 0.4, 0.95, 0.75};
-    artkit::drawTextCentred(canvas.cr(), title, s.text("title"), 320, 62);
+    artkit::drawTextCentred(canvas.cr(), titleLettering(80, 12, Colour{0.55, 0.4, 0.95, 0.75}),
+                            s.text("title"), 320, 62);
     return canvas.toRaster();
 }
 

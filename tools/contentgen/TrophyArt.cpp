@@ -69,16 +69,20 @@ artkit::TextStyle engravingStyle(const Colour& colour, double size) {
     return t;
 }
 
+// A circle about (cx, cy) flattened to squash of its height, as a coin or a rim seen from the side.
+void flattenedCircle(cairo_t* cr, double cx, double cy, double radius, double squash) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, 1, squash);
+    artkit::circlePath(cr, 0, 0, radius);
+    cairo_restore(cr);
+}
+
 // A block of the board's look at (x, y), side s.
 void block(cairo_t* cr, const Colour& c, double x, double y, double s) {
     artkit::roundedRect(cr, x, y, s, s, s * 0.22);
-    cairo_pattern_t* p = cairo_pattern_create_linear(x, y, x + s, y + s);
-    c.lighter(0.35).addStop(p, 0);
-    c.addStop(p, 0.5);
-    c.darker(0.3).addStop(p, 1);
-    cairo_set_source(cr, p);
+    artkit::linearStops(cr, x, y, x + s, y + s, {{0, c.lighter(0.35)}, {0.5, c}, {1, c.darker(0.3)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     c.darker(0.6).use(cr);
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
@@ -145,11 +149,7 @@ void emblem(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& s
     } else if (kind == "coins") {
         for (int i = 0; i < 4; ++i) {
             const double y = cy + size * 0.3 - i * size * 0.18;
-            cairo_save(cr);
-            cairo_translate(cr, cx + (i % 2 ? 2 : -2), y);
-            cairo_scale(cr, 1, 0.45);
-            artkit::circlePath(cr, 0, 0, size * 0.38);
-            cairo_restore(cr);
+            flattenedCircle(cr, cx + (i % 2 ? 2 : -2), y, size * 0.38, 0.45);
             Colour::parse("#ffe066").use(cr);
             cairo_fill_preserve(cr);
             Colour::parse("#8a5a08").use(cr);
@@ -268,11 +268,7 @@ void drawCup(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& 
     cairo_curve_to(cr, 53, 90, 56, 96, 58, 104);
     cairo_close_path(cr);
     fillMetal(cr, m, 42, 58);
-    cairo_save(cr);
-    cairo_translate(cr, 50, 84);
-    cairo_scale(cr, 1, 0.55);
-    artkit::circlePath(cr, 0, 0, 8);
-    cairo_restore(cr);
+    flattenedCircle(cr, 50, 84, 8, 0.55);
     fillMetal(cr, m, 42, 58);
     // Handles, behind the bowl's edge.
     for (int side : {-1, 1}) {
@@ -294,11 +290,7 @@ void drawCup(cairo_t* cr, const artkit::Recipe& r, const artkit::RecipeSection& 
     cairo_close_path(cr);
     artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.35}, 1, 2, 2);
     fillMetal(cr, m, 16, 84);
-    cairo_save(cr);
-    cairo_translate(cr, 50, 14);
-    cairo_scale(cr, 1, 0.22);
-    artkit::circlePath(cr, 0, 0, 34);
-    cairo_restore(cr);
+    flattenedCircle(cr, 50, 14, 34, 0.22);
     m.dark.darker(0.2).withAlpha(m.alpha).use(cr);
     cairo_fill_preserve(cr);
     m.edge.use(cr);

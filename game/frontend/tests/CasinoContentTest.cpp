@@ -38,12 +38,7 @@ protected:
         ASSERT_TRUE(loader->doLoad("+datafile"));
         ASSERT_TRUE(report.errors.empty()) << report.errors.front();
         ASSERT_TRUE(report.missed.empty()) << report.missed.front();
-        casino = dynamic_cast<CasinoDialog*>(loader->getNameTable()->get("casinodlg"));
-        ASSERT_NE(casino, nullptr);
-        canvas.setSoundSink(&sounds);
-        canvas.addSprite("casinodlg", casino, -1);
-        CasinoDialog::setRandomSource(&draws);
-        casino->setUserData(&profile);
+        placeCasino();
     }
 
     // Draws the dialog as the canvas shows it and keeps the picture.

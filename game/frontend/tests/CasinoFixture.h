@@ -18,6 +18,7 @@
 #include "engine/NumberSprite.h"
 #include "engine/ParticleSprite.h"
 #include "engine/RandomSource.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "engine/tests/LoaderFixture.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/Tumbelo4Canvas.h"
@@ -194,6 +195,11 @@ protected:
         loader = makeLoader();
         ASSERT_TRUE(loader->doLoad("+casinotest"));
         ASSERT_TRUE(report.errors.empty()) << report.errors.front();
+        placeCasino();
+    }
+
+    // The loaded "casinodlg" on the canvas, drawing from the test's draws, over the test's profile.
+    void placeCasino() {
         casino = dynamic_cast<CasinoDialog*>(loader->getNameTable()->get("casinodlg"));
         ASSERT_NE(casino, nullptr);
         canvas.setSoundSink(&sounds);
@@ -216,18 +222,10 @@ protected:
     }
     // Presses at a point of the canvas; the dialog's answer.
     int press(int x, int y) {
-        lang::Ref<window::Event> e =
-            lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return casino->mouseDown(e.get());
+        return casino->mouseDown(fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y).get());
     }
     bool pointAt(int x, int y) {
-        lang::Ref<window::Event> e =
-            lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
-        e->x = x;
-        e->y = y;
-        return casino->mouseMove(e.get());
+        return casino->mouseMove(fixtures::inputEvent(window::Event::MOUSE_MOVE, x, y).get());
     }
     // The centre of a sprite.
     int pressOn(sprite::Sprite* s) {

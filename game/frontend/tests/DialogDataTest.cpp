@@ -6,18 +6,15 @@
 
 #include <string>
 
-#include "corelib/lang/ResourceFile.h"
 #include "engine/ButtonSprite.h"
-#include "engine/DataLoader.h"
 #include "engine/NewFontSprite.h"
 #include "engine/TextSprite.h"
 #include "engine/User.h"
-#include "engine/tests/StoreFolder.h"
-#include "game/frontend/FrontEndClasses.h"
 #include "game/frontend/InstructSprite.h"
 #include "game/frontend/OptionsSprite.h"
 #include "game/frontend/ProfileInputPrompt.h"
 #include "game/frontend/ProfileList.h"
+#include "game/frontend/tests/GameDataSuite.h"
 #include "toolkit/Image.h"
 
 using lang::Ref;
@@ -26,26 +23,8 @@ using sprite::ButtonSprite;
 namespace {
 
 // The data file is loaded once: each test works on a dialog of its own.
-class GameData : public ::testing::Test {
+class GameData : public GameDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        linkFrontEndClasses();
-        Ref<lang::ResourceFile> container = Ref<lang::ResourceFile>::adopt(
-            lang::ResourceFile::atPath(QUENWICK_BUILD_DIR "/game/app/data/tumbeloIV.bin"));
-        chainResourceFile(container.get());
-        folder = new StoreFolder;
-        const Ref<sprite::User> opened = folder->open();
-        lang::assignRef(user, opened.get());
-        loader = new sprite::DataLoader("", nullptr, user);
-        ASSERT_TRUE(loader->doLoad("+datafile"));
-    }
-    static void TearDownTestSuite() {
-        lang::releaseAndClear(loader);
-        lang::releaseAndClear(user);
-        delete folder;
-        closeResourceFiles();
-    }
-
     template <class T>
     static T* named(const char* name) {
         return dynamic_cast<T*>(loader->getNameTable()->get(lang::String(name)));
@@ -61,15 +40,7 @@ protected:
         return s.getX() >= 0 && s.getY() >= 0 && s.getX() + s.getWidth() <= d.getWidth() &&
                s.getY() + s.getHeight() <= d.getHeight();
     }
-
-    static StoreFolder* folder;
-    static sprite::User* user;
-    static sprite::DataLoader* loader;
 };
-
-StoreFolder* GameData::folder = nullptr;
-sprite::User* GameData::user = nullptr;
-sprite::DataLoader* GameData::loader = nullptr;
 
 }  // namespace
 

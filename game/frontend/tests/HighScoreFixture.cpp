@@ -11,6 +11,7 @@
 #include "engine/DataLoader.h"
 #include "engine/RichTTYSprite.h"
 #include "engine/TextSprite.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "toolkit/Graphics.h"
 #include "tools/container/ContainerWriter.h"
 
@@ -54,7 +55,7 @@ const Place kPromptButtons[] = {{"bclear", 10, 60, false}, {"bnoclear", 110, 60,
 }  // namespace
 
 void HighScoreFixture::SetUpTestSuite() {
-    if (getResourceFile() && getResourceFile()->hasResource("getglob")) return;
+    closeResourceFiles();
     std::vector<ContainerEntry> items;
     for (const char* key : {"getglob", "globsubmit", "notconnect", "hserror"})
         items.push_back({key, TextItem(std::string("[") + key + "]")});
@@ -67,6 +68,10 @@ void HighScoreFixture::SetUpTestSuite() {
         lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(path.c_str()));
     std::filesystem::remove(path);  // the container keeps its open file
     chainResourceFile(file.get());
+}
+
+void HighScoreFixture::TearDownTestSuite() {
+    closeResourceFiles();
 }
 
 void HighScoreFixture::SetUp() {
@@ -130,10 +135,7 @@ sprite::ButtonSprite* HighScoreFixture::button(const char* name) {
 }
 
 int HighScoreFixture::pressAt(int x, int y) {
-    lang::Ref<window::Event> e =
-        lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-    e->x = x;
-    e->y = y;
+    lang::Ref<window::Event> e = fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y);
     lang::Lock lock(*canvas_);
     return dialog_->mouseDown(e.get());
 }
@@ -148,9 +150,7 @@ int HighScoreFixture::press(const char* name) {
 }
 
 void HighScoreFixture::release() {
-    lang::Ref<window::Event> e =
-        lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_UP, nullptr));
-    dialog_->mouseUp(e.get());
+    dialog_->mouseUp(fixtures::inputEvent(window::Event::MOUSE_UP).get());
 }
 
 void HighScoreFixture::step(int n) {

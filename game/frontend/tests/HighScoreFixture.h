@@ -19,8 +19,10 @@ public:
     static constexpr int kTopY = 120, kNameX = 100, kLevelX = 300, kScoreX = 450;
 
 protected:
-    // Opens the string items once for the program: "getglob" reads "[getglob]", and so on.
+    // Opens the string items for the suite: "getglob" reads "[getglob]", and so on; closed again after
+    // it, so that the suites that follow find no container of its own.
     static void SetUpTestSuite();
+    static void TearDownTestSuite();
     void SetUp() override;
     void TearDown() override;
 

@@ -18,7 +18,7 @@
 #include "toolkit/Frame.h"
 #include "toolkit/SoundSystem.h"
 
-using frontend_fixtures::event;
+using fixtures::inputEvent;
 using frontend_fixtures::makeButton;
 using frontend_fixtures::makeDialog;
 using frontend_fixtures::makeSprite;
@@ -68,9 +68,9 @@ struct OptionsScreen {
         return dynamic_cast<sprite::Sprite*>(options->getSpriteBase(name));
     }
     // Pointer events at dialog coordinates, through the canvas.
-    void down(int x, int y) { canvas.route(*event(Event::MOUSE_DOWN, kDialogX + x, kDialogY + y)); }
-    void drag(int x, int y) { canvas.route(*event(Event::MOUSE_DRAG, kDialogX + x, kDialogY + y)); }
-    void up(int x, int y) { canvas.route(*event(Event::MOUSE_UP, kDialogX + x, kDialogY + y)); }
+    void down(int x, int y) { canvas.route(*inputEvent(Event::MOUSE_DOWN, kDialogX + x, kDialogY + y)); }
+    void drag(int x, int y) { canvas.route(*inputEvent(Event::MOUSE_DRAG, kDialogX + x, kDialogY + y)); }
+    void up(int x, int y) { canvas.route(*inputEvent(Event::MOUSE_UP, kDialogX + x, kDialogY + y)); }
     void click(const char* name) {
         sprite::Sprite* s = child(name);
         down(s->getX() + 5, s->getY() + 5);

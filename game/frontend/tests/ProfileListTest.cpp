@@ -309,8 +309,8 @@ TEST(ProfileList, heldScrollButtonRepeatsAfterTenFrames) {
     EXPECT_TRUE(s.enabled("bsdown"));
 
     ButtonSprite* down = s.button("bsdown");
-    s.canvas.route(*frontend_fixtures::event(window::Event::MOUSE_DOWN, kListX + down->getX() + 5,
-                                             kListY + down->getY() + 5));
+    s.canvas.route(*fixtures::inputEvent(window::Event::MOUSE_DOWN, kListX + down->getX() + 5,
+                                         kListY + down->getY() + 5));
     EXPECT_EQ(s.list->getScrollOffset(), 1);
     EXPECT_TRUE(s.enabled("bsup"));
     EXPECT_TRUE(s.enabled("bsdown"));
@@ -323,7 +323,7 @@ TEST(ProfileList, heldScrollButtonRepeatsAfterTenFrames) {
     EXPECT_EQ(s.rows(), (std::vector<std::string>{"P3", "P4", "P5", "P6", "P7"}));
     frames.step();
     EXPECT_EQ(s.list->getScrollOffset(), 2) << "stops at the last name";
-    s.canvas.route(*frontend_fixtures::event(window::Event::MOUSE_UP, 0, 0));
+    s.canvas.route(*fixtures::inputEvent(window::Event::MOUSE_UP, 0, 0));
 
     // Released: no more scrolling. Up scrolls back; deleting a name shrinks the offset to fit.
     EXPECT_EQ(s.press("bsup"), "bsup");

@@ -1,7 +1,7 @@
 #pragma once
 // Small builders for the profile, options and instructions dialog tests: children bound by name the
-// way a sub-file binds them, input events, and a game canvas that writes down the actions its
-// dispatcher receives, so that presses and keys travel the engine's real routing.
+// way a sub-file binds them, and a game canvas that writes down the actions its dispatcher receives,
+// so that presses and keys (fixtures::inputEvent) travel the engine's real routing.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "engine/ButtonSprite.h"
 #include "engine/DataLoader.h"
 #include "engine/DialogSprite.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "engine/tests/SpriteFixtures.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/Tumbelo4Canvas.h"
@@ -67,14 +68,6 @@ inline Ref<sprite::Sprite> makeSprite(int x, int y, int width, int height) {
     return s;
 }
 
-inline Ref<window::Event> event(int id, int x = 0, int y = 0, int key = 0) {
-    Ref<window::Event> e = Ref<window::Event>::adopt(new window::Event(nullptr, id, nullptr));
-    e->x = x;
-    e->y = y;
-    e->key = key;
-    return e;
-}
-
 // The game's canvas with a dispatcher that writes down every action, and sounds that are only
 // written down. Events go through the engine's routing of the display list.
 class RecordingCanvas : public Tumbelo4Canvas {
@@ -97,10 +90,10 @@ public:
         currentEvent_ = nullptr;
     }
     void press(int x, int y) {
-        route(*event(window::Event::MOUSE_DOWN, x, y));
-        route(*event(window::Event::MOUSE_UP, x, y));
+        route(*fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y));
+        route(*fixtures::inputEvent(window::Event::MOUSE_UP, x, y));
     }
-    void key(int code) { route(*event(window::Event::KEY_DOWN, 0, 0, code)); }
+    void key(int code) { route(*fixtures::inputEvent(window::Event::KEY_DOWN, 0, 0, code)); }
 
     struct Sounds : SoundSink {
         void play(int n) override { played.push_back(n); }

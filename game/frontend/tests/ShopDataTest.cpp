@@ -8,17 +8,14 @@
 #include <filesystem>
 #include <string>
 
-#include "corelib/lang/ResourceFile.h"
-#include "engine/DataLoader.h"
 #include "engine/NewFontSprite.h"
 #include "engine/NumberSprite.h"
 #include "engine/User.h"
-#include "engine/tests/StoreFolder.h"
 #include "game/canvas/PopUpDialog.h"
 #include "game/canvas/UserData.h"
-#include "game/frontend/FrontEndClasses.h"
 #include "game/frontend/ShopDialog.h"
 #include "game/frontend/ShopItem.h"
+#include "game/frontend/tests/GameDataSuite.h"
 #include "game/frontend/tests/ProfileOptionsFixtures.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/Image.h"
@@ -29,27 +26,8 @@ using sprite::ButtonSprite;
 
 namespace {
 
-class ShopGameData : public ::testing::Test {
+class ShopGameData : public GameDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        closeResourceFiles();
-        linkFrontEndClasses();
-        Ref<lang::ResourceFile> container = Ref<lang::ResourceFile>::adopt(
-            lang::ResourceFile::atPath(QUENWICK_BUILD_DIR "/game/app/data/tumbeloIV.bin"));
-        chainResourceFile(container.get());
-        folder = new StoreFolder;
-        const Ref<sprite::User> opened = folder->open();
-        lang::assignRef(user, opened.get());
-        loader = new sprite::DataLoader("", nullptr, user);
-        ASSERT_TRUE(loader->doLoad("+datafile"));
-    }
-    static void TearDownTestSuite() {
-        lang::releaseAndClear(loader);
-        lang::releaseAndClear(user);
-        delete folder;
-        closeResourceFiles();
-    }
-
     void SetUp() override {
         shop = dynamic_cast<ShopDialog*>(loader->getNameTable()->get(lang::String("shopdlg")));
         ASSERT_NE(shop, nullptr);
@@ -105,21 +83,14 @@ protected:
         g->dispose();
         artkit::Raster raster(800, 600);
         std::copy(target->getImageBuffer(), target->getImageBuffer() + 800 * 600, raster.pixels.begin());
-        const std::filesystem::path folder = std::filesystem::path(QUENWICK_BUILD_DIR) / "shop-screens";
-        std::filesystem::create_directories(folder);
-        artkit::writePng(raster, folder / (std::string(name) + ".png"), true);
+        const std::filesystem::path screens = std::filesystem::path(QUENWICK_BUILD_DIR) / "shop-screens";
+        std::filesystem::create_directories(screens);
+        artkit::writePng(raster, screens / (std::string(name) + ".png"), true);
     }
 
-    static StoreFolder* folder;
-    static sprite::User* user;
-    static sprite::DataLoader* loader;
     ShopDialog* shop = nullptr;
     UserData record;
 };
-
-StoreFolder* ShopGameData::folder = nullptr;
-sprite::User* ShopGameData::user = nullptr;
-sprite::DataLoader* ShopGameData::loader = nullptr;
 
 }  // namespace
 

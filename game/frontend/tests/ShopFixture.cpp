@@ -195,7 +195,7 @@ void ShopFixture::dismissNotice() {
 void ShopFixture::hover(int n) {
     const int x = n > 0 ? itemX(n) + 30 : 5;
     const int y = n > 0 ? itemY(n) + 30 : 5;
-    canvas_->route(*frontend_fixtures::event(window::Event::MOUSE_MOVE, x, y));
+    canvas_->route(*fixtures::inputEvent(window::Event::MOUSE_MOVE, x, y));
 }
 
 void ShopFixture::step(int n) {

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "corelib/lang/ResourceFile.h"
@@ -19,6 +20,7 @@
 #include "engine/NumberSprite.h"
 #include "engine/RectButtonSprite.h"
 #include "engine/User.h"
+#include "engine/tests/CanvasFixtures.h"
 #include "engine/tests/SpriteFixtures.h"
 #include "game/board/SoundSink.h"
 #include "game/canvas/PopUpDialog.h"
@@ -130,6 +132,14 @@ inline Ref<sprite::AnimateSprite> animated(int frameWidth, int frameHeight, int 
     return Ref<sprite::AnimateSprite>::adopt(new sprite::AnimateSprite(image.get(), columns, rows));
 }
 
+// A sprite showing one solid picture.
+inline Ref<sprite::Sprite> solidSprite(int width, int height, uint32_t argb) {
+    Ref<sprite::Sprite> s = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
+    Ref<window::Image> picture = fixtures::solid(width, height, argb);
+    s->setImage(picture.get());
+    return s;
+}
+
 // The eleven node templates, of the frame grids the data file gives them: node image 100 x 100.
 struct NodeTemplates {
     static constexpr int kNodeSize = 100;
@@ -139,15 +149,11 @@ struct NodeTemplates {
         Ref<sprite::AnimateSprite> star = animated(40, 40, 6, 9);
         Ref<sprite::AnimateSprite> arrow = animated(30, 30, 8, 1);
         Ref<sprite::AnimateSprite> title = animated(160, 40, 14, 1);
-        Ref<sprite::Sprite> shadow = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> shadowPicture = fixtures::solid(90, 30, 0x80000000u);
-        shadow->setImage(shadowPicture.get());
+        Ref<sprite::Sprite> shadow = solidSprite(90, 30, 0x80000000u);
         Ref<sprite::AnimateSprite> explosion = animated(120, 120, 5, 9);
         Ref<sprite::AnimateSprite> confetti = animated(120, 120, 6, 1);
         Ref<sprite::AnimateSprite> key = animated(40, 60, 24, 1);
-        Ref<sprite::Sprite> sign = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> signPicture = fixtures::solid(120, 80, 0xFF204080u);
-        sign->setImage(signPicture.get());
+        Ref<sprite::Sprite> sign = solidSprite(120, 80, 0xFF204080u);
         Ref<sprite::AnimateSprite> signArrows = animated(30, 30, 12, 1);
         MapNodeSprite::SetStaticImages(image.get(), marker.get(), star.get(), arrow.get(), title.get(),
                                        shadow.get(), explosion.get(), confetti.get(), key.get(), sign.get(),
@@ -186,9 +192,7 @@ struct MapTemplates {
         Ref<sprite::ButtonSprite> up = button(40, 40, 3, 1);
         Ref<sprite::ButtonSprite> down = button(40, 40, 3, 1);
         Ref<sprite::AnimateSprite> coin = animated(20, 20, 8, 1, 0xFFFFD000u);
-        Ref<sprite::Sprite> times = Ref<sprite::Sprite>::adopt(new sprite::Sprite);
-        Ref<window::Image> timesPicture = fixtures::solid(10, 10, 0xFFFFFFFFu);
-        times->setImage(timesPicture.get());
+        Ref<sprite::Sprite> times = solidSprite(10, 10, 0xFFFFFFFFu);
         Ref<sprite::NumberSprite> number = Ref<sprite::NumberSprite>::adopt(new sprite::NumberSprite);
         Ref<window::Image> digits = fixtures::solid(150, 16, 0xFFFFFFFFu);
         fixtures::Record digitRecord({digits.get()}, {0, 0, 1});
@@ -220,10 +224,6 @@ struct Frames {
     fixtures::Stepper stepper;
 };
 
-}  // namespace mapfixtures
-
-namespace mapfixtures {
-
 // A node record: number, centre, type, style, then the flags; goals and odds left at their defaults.
 inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 0, int scripted = 0,
                                 int special = 0) {
@@ -238,10 +238,6 @@ inline Ref<Challenge> challenge(int number, int x, int y, int type, int style = 
     c->title = "Node";
     return c;
 }
-
-}  // namespace mapfixtures
-
-namespace mapfixtures {
 
 // Options with "specialFX" as the test sets it.
 struct Options : sprite::User {
@@ -313,8 +309,38 @@ inline std::map<std::string, Picture> mapPictures() {
             {"iambientcrystalbling", {20 * 12, 20, 0xFFFFFFFFu}}};
 }
 
-// An area map built from test files, with the templates, a recording canvas, a profile and options.
-struct AreaMap {
+// A map on the screen with its templates, a recording canvas, a profile and options: presses and
+// frames as the canvas gives them.
+struct MapScreen {
+    // A press (window::Event MOUSE_DOWN) at a screen point; the dialog's answer.
+    int press(int x, int y) {
+        return map->mouseDown(fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y).get());
+    }
+    void hover(int x, int y) { map->mouseMove(fixtures::inputEvent(window::Event::MOUSE_MOVE, x, y).get()); }
+    // The centre of a node's click area, in screen coordinates.
+    std::pair<int, int> centreOf(MapNodeSprite& n) {
+        const util::RectangleNM& r = n.getRectButtonSprite()->getBounding();
+        return {r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY()};
+    }
+    int pressOn(MapNodeSprite& n) {
+        const auto [x, y] = centreOf(n);
+        return press(x, y);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) stepper.step();
+    }
+
+    MapTemplates templates;
+    RecordingCanvas canvas;
+    UserData profile;
+    Options options;
+    Ref<window::Image> background;
+    Ref<Map> map = Ref<Map>::adopt(new Map);
+    fixtures::Stepper stepper{*map};
+};
+
+// An area map built from test files on the screen.
+struct AreaMap : MapScreen {
     AreaMap(int area, const std::vector<NodeSpec>& nodes, const std::vector<std::vector<int>>& links,
             int width = 800, int height = 600)
         : AreaMap(area, mapFiles(std::to_string(area), nodes, links), width, height) {}
@@ -328,39 +354,11 @@ struct AreaMap {
     void initialize() { map->initialize(background.get(), lang::String(name.c_str()), &profile, &options); }
     MapNodeSprite& node(int number) { return *map->getNode(number - 1); }
     ProgressRecord& record(int number) { return profile.challengeRecords[std::stoi(name) - 1][number - 1]; }
-    // A press (window::Event MOUSE_DOWN) at a screen point; the dialog's answer.
-    int press(int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return map->mouseDown(e.get());
-    }
-    void hover(int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
-        e->x = x;
-        e->y = y;
-        map->mouseMove(e.get());
-    }
-    // A press on a node's click area, in screen coordinates.
-    int click(int number) {
-        const util::RectangleNM& r = node(number).getRectButtonSprite()->getBounding();
-        return press(r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) stepper.step();
-    }
+    // A press on a node's click area.
+    int click(int number) { return pressOn(node(number)); }
 
     ItemContainer container;
     std::string name;
-    MapTemplates templates;
-    RecordingCanvas canvas;
-    UserData profile;
-    Options options;
-    Ref<window::Image> background;
-    Ref<Map> map = Ref<Map>::adopt(new Map);
-    fixtures::Stepper stepper{*map};
 };
 
 }  // namespace mapfixtures

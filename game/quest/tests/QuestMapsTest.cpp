@@ -12,9 +12,6 @@
 #include "game/quest/tests/MapFixtures.h"
 
 using lang::Ref;
-using mapfixtures::MapTemplates;
-using mapfixtures::Options;
-using mapfixtures::RecordingCanvas;
 
 namespace {
 
@@ -25,14 +22,11 @@ protected:
 };
 
 // A player on an area map, pressing what is on the screen.
-struct Player {
+struct Player : mapfixtures::MapScreen {
     explicit Player(int area) : area(area) {
         profile.areaRecords[area - 1].unlocked = 1;
         background = Ref<window::Image>::adopt(new window::Image(lang::String("+iBackground") + area));
         map->initialize(background.get(), lang::String(area), &profile, &options);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) stepper.step();
     }
     // Until nothing moves: the flag, the move, the scroll.
     void settle() {
@@ -46,23 +40,10 @@ struct Player {
         ADD_FAILURE() << "area " << area << ": the map never came to rest";
     }
     bool onScreen(int node) {
-        MapNodeSprite* n = map->getNode(node);
-        const util::RectangleNM& r = n->getRectButtonSprite()->getBounding();
-        const int x = r.x + r.width / 2 + map->getX();
-        const int y = r.y + r.height / 2 + map->getY();
+        const auto [x, y] = centreOf(*map->getNode(node));
         return x >= 0 && x < 800 && y >= 0 && y < 600;
     }
-    int press(int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return map->mouseDown(e.get());
-    }
-    void click(int node) {
-        const util::RectangleNM& r = map->getNode(node)->getRectButtonSprite()->getBounding();
-        press(r.x + r.width / 2 + map->getX(), r.y + r.height / 2 + map->getY());
-    }
+    void click(int node) { pressOn(*map->getNode(node)); }
     // Scrolls with the arrows until the node is on the screen, trying every way the arrows lead;
     // false when none does.
     bool bringIntoView(int node) {
@@ -91,13 +72,6 @@ struct Player {
     }
 
     int area;
-    MapTemplates templates;
-    RecordingCanvas canvas;
-    UserData profile;
-    Options options;
-    Ref<window::Image> background;
-    Ref<Map> map = Ref<Map>::adopt(new Map);
-    fixtures::Stepper stepper{*map};
 };
 
 }  // namespace

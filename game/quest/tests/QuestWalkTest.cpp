@@ -14,6 +14,7 @@
 #include "game/canvas/CanvasClasses.h"
 #include "game/frontend/FrontEndClasses.h"
 #include "game/quest/QuestClasses.h"
+#include "game/quest/tests/DataFileTemplates.h"
 #include "game/quest/tests/MapFixtures.h"
 
 using lang::Ref;
@@ -57,26 +58,7 @@ protected:
         ASSERT_TRUE(loader->doLoad("+datafile"));
         ASSERT_EQ(quiet.errors, std::vector<std::string>());
         sprite::DataLoader& l = *loader;
-        Map::SetStaticSprites(
-            named<sprite::ButtonSprite>(l, "mapscrollleft"), named<sprite::ButtonSprite>(l, "mapscrollright"),
-            named<sprite::ButtonSprite>(l, "mapscrollup"), named<sprite::ButtonSprite>(l, "mapscrolldown"),
-            named<Flag>(l, "staranimbigflag"), named<Flag>(l, "worldmapflag"),
-            named<PopUpDialog>(l, "popupdlg"), named<PopUpDialog>(l, "mapbigpopupdlg"),
-            named<sprite::AnimateSprite>(l, "mapcoinui"), named<sprite::Sprite>(l, "mapcoinx"),
-            named<sprite::NumberSprite>(l, "mapcoinnumbers"), named<sprite::ButtonSprite>(l, "nodeenter"),
-            named<sprite::ButtonSprite>(l, "nodeplay"), named<sprite::ButtonSprite>(l, "nodereplay"),
-            named<sprite::AnimateSprite>(l, "sunshopitem"),
-            named<sprite::AnimateSprite>(l, "lastlevelcover"));
-        MapNodeSprite::SetStaticImages(
-            named<sprite::AnimateSprite>(l, "nodetype"),
-            named<sprite::AnimateSprite>(l, "nodecompletemarker"),
-            named<sprite::AnimateSprite>(l, "nodecompletestar"),
-            named<sprite::AnimateSprite>(l, "nodeunlockedarrowanim"),
-            named<sprite::AnimateSprite>(l, "nodetitle"), named<sprite::Sprite>(l, "nodeshadow"),
-            named<sprite::AnimateSprite>(l, "nodeblockexplosion"),
-            named<sprite::AnimateSprite>(l, "nodeconfettiexplosion"),
-            named<sprite::AnimateSprite>(l, "nodekeyanimation"), named<sprite::Sprite>(l, "nextareanode"),
-            named<sprite::AnimateSprite>(l, "nextareanodearrows"));
+        EXPECT_EQ(questdata::bindMapTemplates(l), std::vector<std::string>());
         MapNodeSprite::unloadSprites(false);
         world = Ref<Map>::retain(named<Map>(l, "worldmapdlg"));
         // A new profile as the canvas makes it: area 1 open, classic open in the parlor.
@@ -103,11 +85,7 @@ protected:
         frames(map, 2);
     }
     int press(Map& map, int x, int y) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = x;
-        e->y = y;
-        return map.mouseDown(e.get());
+        return map.mouseDown(fixtures::inputEvent(window::Event::MOUSE_DOWN, x, y).get());
     }
     // A press on the middle of a button's top rows, where its banner is drawn.
     void pressButton(Map& map, sprite::ButtonSprite* b, bool top = true) {

@@ -5,10 +5,7 @@
 
 using lang::Ref;
 using mapfixtures::ItemContainer;
-using mapfixtures::MapTemplates;
 using mapfixtures::NodeSpec;
-using mapfixtures::Options;
-using mapfixtures::RecordingCanvas;
 
 namespace {
 
@@ -32,7 +29,7 @@ std::map<std::string, std::string> worldFiles() {
 }
 
 // The world map dialog with the children its data file gives it.
-struct World {
+struct World : mapfixtures::MapScreen {
     World() : container(worldFiles()) {
         for (int k = 1; k <= 10; ++k) {
             Ref<sprite::ButtonSprite> b = mapfixtures::button(40, 40, 1, 1);
@@ -60,31 +57,12 @@ struct World {
         return static_cast<sprite::ButtonSprite*>(
             map->getSpriteBase((std::string("buttonarea") + std::to_string(k)).c_str()));
     }
-    int pressArea(int k) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_DOWN, nullptr));
-        e->x = 60 * k;
-        e->y = 300;
-        return map->mouseDown(e.get());
-    }
-    void hoverArea(int k) {
-        Ref<window::Event> e =
-            Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
-        e->x = k ? 60 * k : 700;
-        e->y = k ? 300 : 500;
-        map->mouseMove(e.get());
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) stepper.step();
-    }
+    int pressArea(int k) { return press(60 * k, 300); }
+    // Over area k's node, or away from every node for 0.
+    void hoverArea(int k) { hover(k ? 60 * k : 700, k ? 300 : 500); }
+
     ItemContainer container;
-    MapTemplates templates;
-    RecordingCanvas canvas;
-    UserData profile;
-    Options options;
     Ref<sprite::NewFontSprite> text = Ref<sprite::NewFontSprite>::adopt(new sprite::NewFontSprite);
-    Ref<Map> map = Ref<Map>::adopt(new Map);
-    fixtures::Stepper stepper{*map};
 };
 
 }  // namespace
