@@ -62,6 +62,10 @@ bool DialogSprite::nextFrame(int frame, util::RectangleNM& changed, util::Region
     return result;
 }
 
+void DialogSprite::keepPicturesUntilShown() {
+    if (!visible_) imagesLoaded_ = false;
+}
+
 void DialogSprite::setData(DataLoader& loader) {
     {
         lang::Lock lock(*this, true);

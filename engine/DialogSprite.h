@@ -66,6 +66,10 @@ public:
 
     // The child registered under name, without an added reference; null when there is none.
     SpriteBase* getSpriteBase(const char* name);
+    // A hidden dialog frees its children's pictures at its first step after it was hidden. Called while
+    // it is hidden, the pictures its children have now, or are given back before it shows, stay: its
+    // steps free nothing more until it has been shown.
+    void keepPicturesUntilShown();
 
     bool typeof(const char* name) const override {
         return nameIs(name, "DialogSprite") || FancyContainer::typeof(name);

@@ -159,6 +159,18 @@ void Image::reload() {
     if (!pixels_ && !source_.isEmpty() && !loadFailed_) decodeSource();
 }
 
+bool Image::adoptPixels(Image& decoded) {
+    if (&decoded == this) return false;
+    lang::Lock lock(*this, true);
+    lang::Lock other(decoded, true);
+    if (pixels_ || !decoded.pixels_ || decoded.width_ != width_ || decoded.height_ != height_) return false;
+    decoded.releaseSystemObj();
+    pixels_ = decoded.pixels_;
+    decoded.pixels_ = nullptr;
+    hasAlpha_ = decoded.hasAlpha_;
+    return true;
+}
+
 void Image::decodeSource() {
     const int bar = source_.indexOf('|');
     if (bar < 0) {

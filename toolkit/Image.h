@@ -73,6 +73,10 @@ public:
     void flush();
     // Decodes the source name again, only when there are no pixels, there is a name and no load failed.
     void reload();
+    // What reload would do, with pixels decoded elsewhere: takes decoded's pixels when this image has
+    // none and decoded is of the same size; false (both unchanged) otherwise. Lets a slow decode run
+    // on another image without holding what guards this one.
+    bool adoptPixels(Image& decoded);
     // Sets the pixels of the rectangle, cut to the image, to 0.
     void clear(int x, int y, int width, int height);
 

@@ -43,6 +43,9 @@ class DialogSprite;
 class NumberSprite;
 class ParticleSprite;
 }  // namespace sprite
+namespace window {
+class Frame;
+}
 
 class Tumbelo4Canvas : public sprite::GameCanvas2 {
 public:
@@ -82,6 +85,43 @@ public:
     // first and throws a lang::Exception naming all missing ones, touching nothing; then binds the
     // data and enters the start menu.
     void setData(sprite::DataLoader* loader) override;
+
+    // ---- The dispatcher (Tumbelo4CanvasDispatcher.cpp): every action string of the game goes through
+    // one ordered chain of tests, and the first that takes it runs its branch. The branches are
+    // spread by theme over Tumbelo4Canvas*Actions.cpp.
+
+    // One action on its way through the chain: who sent it, its text and, after a prefix test, the
+    // text with every occurrence of the prefix removed.
+    struct ActionCall {
+        lang::Object* sender;
+        const lang::String& action;
+        lang::String rest;
+        // rest read as a number (blanks, a sign, digits; none gives 0), when it lies in [low, high].
+        bool number(int low, int high, int& n) const;
+        // The sender as a sprite or an animated sprite; null for another sender or none.
+        sprite::Sprite* sprite() const;
+        sprite::AnimateSprite* animated() const;
+        // Cancels the animated sender's end notice.
+        void clearNotice() const;
+    };
+    using ActionBranch = void (Tumbelo4Canvas::*)(const ActionCall&);
+    // One test of the chain and the branch it runs.
+    struct ActionRoute {
+        enum Match { EXACT, ANY_CASE, PREFIX };
+        // Where it runs: before the canvas monitor (and for one, on into the chain), or under it.
+        enum Stage { UNLOCKED, UNLOCKED_THEN_CHAIN, LOCKED };
+        Stage stage;
+        Match match;
+        const char* text;
+        ActionBranch branch;
+        bool matches(const lang::String& action) const;
+    };
+    // Every test in the order it is made.
+    static const ActionRoute* actionRoutes(int& count);
+    // The test that takes the action; null when only the engine's default handler sees it.
+    static const ActionRoute* routeOf(const lang::String& action);
+    // Runs the action's branch; an exception a branch throws is reported on stderr and goes no further.
+    void handleAction(lang::Object* sender, const lang::String& action) override;
 
     // ---- Sound
 
@@ -561,6 +601,16 @@ public:
     lang::String musicNames[2];
     int musicChannel = 0;
 
+    // ---- What the dispatcher's branches keep
+
+    // Whether the score service answers, as the last free game's start found out.
+    ServiceReachability& getScoreService() { return scoreService_; }
+
+    // Opens a web page; the user's browser (openInBrowser) unless a test sets another.
+    using LinkOpener = void (*)(const char* url);
+    static void openInBrowser(const char* url);
+    LinkOpener linkOpener = &Tumbelo4Canvas::openInBrowser;
+
     // ---- The standard generator the board shake draws from (rand); tests script it.
     int (*shakeRandom)() = &std::rand;
 
@@ -614,6 +664,146 @@ protected:
     lang::String profileName_;
 
 private:
+    // ---- The dispatcher's branches, in the order of the chain's tests
+
+    // Before the canvas monitor: the score prompt's yes, the high-score dialog's buttons, the area
+    // map's images loaded again (Tumbelo4CanvasNavigationActions.cpp, Tumbelo4CanvasRewardActions.cpp).
+    void onYesGlobal(const ActionCall& call);
+    void onHighScoreButton(const ActionCall& call);
+    void onPreloadMap(const ActionCall& call);
+    // Pop-ups, map screens, the game parlor and the profile list (Tumbelo4CanvasNavigationActions.cpp).
+    void onPopUpOk(const ActionCall& call);
+    void onShowAreaUnlockPopUp(const ActionCall& call);
+    void onPuzzleChooserStart(const ActionCall& call);
+    void onPuzzleChooserBack(const ActionCall& call);
+    void onChangeProfile(const ActionCall& call);
+    void onShowAreaMap(const ActionCall& call);
+    void onMoveToNextWorldMapArea(const ActionCall& call);
+    void onGameParlorButton(const ActionCall& call);
+    // Coins, trophies, the rewards screen and the fireworks (Tumbelo4CanvasRewardActions.cpp).
+    void onShowAreaTrophy(const ActionCall& call);
+    void onShowNextFirework(const ActionCall& call);
+    void onAnimateCoinToTotal(const ActionCall& call);
+    void onCoinReachedLocation(const ActionCall& call);
+    void onShowTrophyTitle(const ActionCall& call);
+    void onShowTrophy(const ActionCall& call);
+    void onSendTrophyToSun(const ActionCall& call);
+    void onTrophyHoldAndFadeOut(const ActionCall& call);
+    void onShowNextReward(const ActionCall& call);
+    void onShowQuickTrophyDescriptions(const ActionCall& call);
+    void onRewardsDone(const ActionCall& call);
+    void onCoinWinNext(const ActionCall& call);
+    void onCoinWinDone(const ActionCall& call);
+    void onShowFalse(const ActionCall& call);
+    // The rewards screen's continue, the quest end, the credits, the trophy room and the area map's
+    // mini menu (Tumbelo4CanvasQuestEndActions.cpp).
+    void onShowCredits(const ActionCall& call);
+    void onCreditsExit(const ActionCall& call);
+    void onRewardsContinue(const ActionCall& call);
+    void onMiniMenu(const ActionCall& call);
+    void onMiniInstructions(const ActionCall& call);
+    void onMiniTrophyRoom(const ActionCall& call);
+    void onMiniWorldMap(const ActionCall& call);
+    void onMiniMainMenu(const ActionCall& call);
+    void onQuestEndTrophies(const ActionCall& call);
+    void onTrophyRoomClose(const ActionCall& call);
+    // The shop's purchase, the challenge-failure dialog and the puzzle console and hint
+    // (Tumbelo4CanvasShopActions.cpp).
+    void onFadeBackToShop(const ActionCall& call);
+    void onVerifyPurchase(const ActionCall& call);
+    void onTooExpensive(const ActionCall& call);
+    void onPurchaseYes(const ActionCall& call);
+    void onPurchaseNo(const ActionCall& call);
+    void onTooExpensiveOk(const ActionCall& call);
+    void onRetryChallenge(const ActionCall& call);
+    void onConsoleUndo(const ActionCall& call);
+    void onExitChallenge(const ActionCall& call);
+    void onUnlockCurrentChallenge(const ActionCall& call);
+    void onHighlightBlockLocation(const ActionCall& call);
+    void onClickOnBlockLocation(const ActionCall& call);
+    // A quest node's challenge, shop or casino (Tumbelo4CanvasLaunchActions.cpp).
+    void onLaunchChallenge(const ActionCall& call);
+    // Game starts: the parlor, the challenge, the quick starts and the level pickers
+    // (Tumbelo4CanvasStartActions.cpp).
+    void onExitGameParlor(const ActionCall& call);
+    void onStartClassic(const ActionCall& call);
+    void onStartPuzzle(const ActionCall& call);
+    void onStartCountdown(const ActionCall& call);
+    void onStartRelapse(const ActionCall& call);
+    void onStartStrategy(const ActionCall& call);
+    void onStartSlider(const ActionCall& call);
+    void onStartContinuous(const ActionCall& call);
+    void onStartHeadToHead(const ActionCall& call);
+    void onStartGame(const ActionCall& call);
+    void onGreenStart(const ActionCall& call);
+    void onRedStart(const ActionCall& call);
+    void onYellowStart(const ActionCall& call);
+    void onBigUp(const ActionCall& call);
+    void onBigDown(const ActionCall& call);
+    void onPerplexUp(const ActionCall& call);
+    void onPerplexDown(const ActionCall& call);
+    void onZagUp(const ActionCall& call);
+    void onZagDown(const ActionCall& call);
+    // Screens, profiles, the web links and the exit (Tumbelo4CanvasProfileActions.cpp).
+    void onButtonWorldMap(const ActionCall& call);
+    void onButtonStart(const ActionCall& call);
+    void onMainMenu(const ActionCall& call);
+    void onProfileCancel(const ActionCall& call);
+    void onExitShop(const ActionCall& call);
+    void onExitCasino(const ActionCall& call);
+    void onAddFirstProfile(const ActionCall& call);
+    void onAddNewProfile(const ActionCall& call);
+    void onSubmitProfile(const ActionCall& call);
+    void onProfileChosen(const ActionCall& call);
+    void onCancelAddProfile(const ActionCall& call);
+    void onUpsellQW(const ActionCall& call);
+    void onUpsellTumbelo(const ActionCall& call);
+    void onExit(const ActionCall& call);
+    // Pause, the in-game menu and the dialogs it opens, play notices (Tumbelo4CanvasPauseActions.cpp).
+    void onFadeFont(const ActionCall& call);
+    void onHideAllBlocks(const ActionCall& call);
+    void onHidePerpDialog(const ActionCall& call);
+    void onPause(const ActionCall& call);
+    void onMenu(const ActionCall& call);
+    void onClosed(const ActionCall& call);
+    void onResume(const ActionCall& call);
+    void onCancel(const ActionCall& call);
+    void onInstructions(const ActionCall& call);
+    void onOptions(const ActionCall& call);
+    void onHighScores(const ActionCall& call);
+    void onMenuInAnyCase(const ActionCall& call);
+    // The end of a game: the score prompts, the statistics, quitting and the replay
+    // (Tumbelo4CanvasGameEndActions.cpp).
+    void onNoGlobal(const ActionCall& call);
+    void onNoSubmit(const ActionCall& call);
+    void onStatsDone(const ActionCall& call);
+    void onQuit(const ActionCall& call);
+    void onYesReplay(const ActionCall& call);
+    void onNoReplay(const ActionCall& call);
+
+    // ---- What several branches share
+
+    // The stored difficulty, 1 or 2.
+    int difficultyOption();
+    // A parlor start of the game mode at a level (clamped to the levels a game can start at).
+    void startParlorGame(int mode, const ActionCall& call);
+    // Any start, at the stored difficulty.
+    void startGameNow(int level);
+    // A new current profile and its record: the old one saved first unless it was deleted, the new
+    // one read (or saved fresh), and every dialog that keeps the record given it.
+    void switchProfile(const lang::String& name);
+    void handRecordToDialogs();
+    // The page of an option that names a web address, when it is one the game opens.
+    void openLink(const char* option, const char* fallback);
+    // Shows the named sprite when the data has it.
+    void showNamed(const char* name);
+    // The sprite's end notice aimed at the canvas with a new action string.
+    void notifyAtEnd(sprite::AnimateSprite& s, const char* action);
+    // The backdrop shown while one of the pausing dialogs is open, hidden otherwise.
+    void showBackdropForDialogs();
+    // Whether the high-score table is up, as a score that entered it leaves it.
+    bool scoreTableShown();
+
     // The frame tick's steps (Tumbelo4CanvasFrame.cpp).
     void shimmerBonusBlocks();
     void stepFloatingNumbers();
@@ -688,6 +878,8 @@ private:
     void bindCoins();
     void bindMapTemplates();
     void bindOutlines();
+    // The prompts the dispatcher shows, hidden (Tumbelo4CanvasPromptBinding.cpp).
+    void bindPrompts();
 
     // The profile's record key, "<name>\\" + what; false (reported on stderr) for a name that cannot
     // stand in front of a key.

@@ -128,11 +128,13 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     popUp->show(false);
     gameParlor->setPopUp(popUp, bound<sprite::Sprite>("blackdrop"));
     bindMapTemplates();
+    bindPrompts();
     bindOutlines();
     hide("worldmapflag");
     shopItemSprite = bound<sprite::Sprite>("sunshopitem");
     if (shopItemSprite) shopItemSprite->show(false);
     initializeUserData();
+    handRecordToDialogs();
     addSprite(nullptr, placeablePowerupSprite, -1);
     for (sprite::ParticleSprite*& particles : fireworks) {
         particles = new sprite::ParticleSprite(100, 100);

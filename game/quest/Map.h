@@ -118,7 +118,11 @@ public:
     bool RecordChallengeSuccess();
     void RecordChallengeFailure();
     bool CheckForFailureHint();
+    // Whether the area's key trophy is due: every node but shops, casinos, start and exit completed,
+    // and the trophy not yet counted. The second form also counts the current node as completed, for
+    // a success that is still to be recorded.
     bool CheckForAreaKeyTrophy();
+    bool CheckForAreaKeyTrophy(bool countCurrentNode);
     bool CheckForGameParlorUnlock();
     bool CheckForExplanation();
     bool CheckForShopCasinoOpening(int node);

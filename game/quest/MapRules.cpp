@@ -239,11 +239,16 @@ bool Map::CheckForFailureHint() {
 }
 
 bool Map::CheckForAreaKeyTrophy() {
+    return CheckForAreaKeyTrophy(false);
+}
+
+bool Map::CheckForAreaKeyTrophy(bool countCurrentNode) {
     if (worldMap_ || !profile_ || areaNumber_ < 1 || areaNumber_ > kAreas) return false;
     if (profile_->trophyCounts[areaNumber_ - 1] != 0) return false;
-    return std::all_of(nodes_.begin(), nodes_.end(), [](const lang::Ref<MapNodeSprite>& n) {
+    const MapNodeSprite* current = countCurrentNode ? getNode(currentNode_) : nullptr;
+    return std::all_of(nodes_.begin(), nodes_.end(), [current](const lang::Ref<MapNodeSprite>& n) {
         const int t = n->type();
-        return (t >= NODE_SHOP && t <= NODE_EXIT) || n->completed;
+        return (t >= NODE_SHOP && t <= NODE_EXIT) || n->completed || n.get() == current;
     });
 }
 

@@ -26,6 +26,10 @@ public:
         processEvent();
         currentEvent_ = nullptr;
     }
+    void deferredQuit() override { ++quitRequests; }
+    int quitRequests = 0;
+    using Tumbelo4Canvas::snapshotDisplayList;
+
     void repaintDirty() {
         {
             lang::Lock paint(paintLock(), true);
@@ -70,6 +74,8 @@ CanvasHarness::CanvasHarness(const std::string& container, const std::string& pr
 CanvasHarness::~CanvasHarness() {
     canvas_->setSoundSink(nullptr);
     canvas_->setMusicSink(nullptr);
+    // A recorded sender may be the canvas itself (a posted action's target).
+    clearActions();
     lang::releaseAndClear(canvas_);
     lang::releaseAndClear(store_);
     closeResourceFiles();
@@ -147,6 +153,14 @@ void CanvasHarness::action(const char* text, lang::Object* sender) {
     lang::Ref<window::Event> e = lang::Ref<window::Event>::adopt(
         new window::Event(sender, window::Event::ACTION_EVENT, argument.get()));
     canvas_->route(e.get());
+}
+
+int CanvasHarness::quitRequests() const {
+    return canvas_->quitRequests;
+}
+
+std::vector<lang::Ref<sprite::SpriteBase>> CanvasHarness::displayList() {
+    return canvas_->snapshotDisplayList();
 }
 
 void CanvasHarness::repaint() {

@@ -92,6 +92,11 @@ public:
     // An action event whose target is sender (null: none), as a posted action arrives.
     void action(const char* text, lang::Object* sender = nullptr);
 
+    // How often the canvas asked the application to quit (the request never leaves the harness).
+    int quitRequests() const;
+    // The canvas's display list, bottom first.
+    std::vector<lang::Ref<sprite::SpriteBase>> displayList();
+
     // The sounds asked for since construction (or the last clearSounds), in order.
     const std::vector<SoundCall>& sounds() const { return recorder_.calls; }
     void clearSounds() { recorder_.calls.clear(); }

@@ -205,7 +205,8 @@ TEST_F(CanvasRewards, theTrophyListDropsEachTrophyThenItsTitleAndItsCount) {
     EXPECT_EQ(framesUntil("shownextreward"), 1);
     EXPECT_TRUE(trophy(23)->visible());
     EXPECT_EQ(trophy(23)->getY(), 211 + 58);
-    EXPECT_EQ(framesUntil("showtrophytitle"), 11);
+    // This drop starts inside the frame that raised "shownextreward" and moves in that frame already.
+    EXPECT_EQ(framesUntil("showtrophytitle"), 10);
     EXPECT_EQ(canvas().rewardSprites.size(), 4) << "one win: no count";
     EXPECT_EQ(framesUntil("rewardsdone"), 1);
     EXPECT_EQ(canvas().rewardsLeft, 0);
@@ -332,7 +333,8 @@ TEST_F(CanvasRewards, aTrophyWinZoomsOverTheGameOrWaitsForTheOneOnItsWay) {
     EXPECT_EQ(trophy(1)->getX(), 400);
     EXPECT_EQ(trophy(1)->getY(), 275);
     EXPECT_EQ(soundsPlayed(29), 1);
-    EXPECT_EQ(framesUntil("trophyholdandfadeout2", 100), 80);
+    // The zoom starts inside the frame of its "showtrophy1" and moves in that frame already.
+    EXPECT_EQ(framesUntil("trophyholdandfadeout2", 100), 79);
 
     // Elsewhere nothing shows.
     canvas().board.gameState = 11;

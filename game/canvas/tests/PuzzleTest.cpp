@@ -183,11 +183,17 @@ TEST_F(Puzzle, TheHintRunClicksTheStoredSolutionThenStartsThePuzzleAgain) {
 
 TEST_F(Puzzle, AHintWhoseClickNeverComesIsArmedOnceMoreThenTheRunEnds) {
     startQuestPuzzle(*this);
+    // No click: a pause or a dialog dropped it, notice and all.
+    const auto dropHintClick = [this] {
+        for (const char* step : {"HighlightBlockLocation", "ClickOnBlockLocation"})
+            canvas().setNotify(1, lang::String(step), sprite::GameCanvas2::NOTIFY_REMOVE, nullptr, nullptr);
+    };
     canvas().ShowNextPuzzleHint();
-    // No click: a pause or a dialog dropped it.
+    dropHintClick();
     game->step(70);
     EXPECT_TRUE(board().hintPlaying);
     EXPECT_EQ(canvas().puzzleHintStep, 1) << "the same hint again";
+    dropHintClick();
     game->step(70);
     EXPECT_FALSE(board().hintPlaying);
     EXPECT_EQ(board().gameState, STATE_PLAYING) << "the player plays on";
