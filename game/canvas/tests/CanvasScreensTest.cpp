@@ -427,6 +427,8 @@ protected:
         profile().coins = 275;
         canvas().board.gameMode = mode;
         launch(type, style);
+        // Long enough to stay in play while the pictures are taken.
+        canvas().board.challenge.lines = 40;
         canvas().startGame(1, 1, 0);
         canvas().showGameArea(true, false);
         areaMap->show(false);
