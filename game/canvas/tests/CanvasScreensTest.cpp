@@ -443,6 +443,19 @@ TEST_F(FlowPictures, theFlowsScreensAsThePlayerSeesThem) {
     canvas().UpdateCoinUI();
     frames(240);
     picture("area-map");
+    {
+        // The area's first pop-up: title, text and OK button one below the other, inside the frame.
+        auto* popUp = static_cast<sprite::DialogSprite*>(named("mapbigpopupdlg"));
+        ASSERT_TRUE(popUp->visible());
+        const auto bounds = [popUp](const char* child) {
+            return util::RectangleNM(popUp->getSpriteBase(child)->getBounding());
+        };
+        const util::RectangleNM title = bounds("title"), text = bounds("text"), ok = bounds("PopUpOk");
+        EXPECT_LE(title.y + title.height, text.y);
+        EXPECT_LE(text.y + text.height, ok.y);
+        EXPECT_LE(ok.y + ok.height, popUp->getHeight());
+        EXPECT_LE(text.width, popUp->getWidth());
+    }
     playChallenge(0, NODE_CLASSIC, 0);
     picture("quest-console");
     canvas().ShowTrophyWin(13);
