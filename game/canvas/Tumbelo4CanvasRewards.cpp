@@ -179,7 +179,8 @@ void Tumbelo4Canvas::ShowCoinWinAnim(int coins) {
     if (userData && userData->earnCoins(static_cast<uint32_t>(coins)))
         trophiesWon.addElement(UserData::kLifetimeCoinsTrophy);
     coinWinStep = coins > 9 ? coins / 10 : 1;
-    UpdateCoinWinUI(coinWinStep);
+    // The first step, but never more than was won: a reward of nothing shows 0.
+    UpdateCoinWinUI(std::min(coinWinStep, coins));
     if (coinWinSign) coinWinSign->show(true);
     if (coinWinNumber) coinWinNumber->show(true);
     if (coinWinAnimation) {

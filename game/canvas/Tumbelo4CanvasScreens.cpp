@@ -300,6 +300,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
     }
     if (boardFrame) {
         boardFrame->blurRequest = false;
+        boardFrame->forceCompositing = false;
         boardFrame->refresh();
     }
     if (board.gameMode == kModeRelapse) {

@@ -276,7 +276,7 @@ private:
     ProgressRecord* record(int node) const;
     bool validNode(int node) const { return node >= 0 && node < getNodeCount(); }
     int nodeNumber(int node) const;
-    void showBigPopUp(int mode, const char* titleKey, const char* textKey);
+    void showBigPopUp(int mode, const lang::String& titleKey, const lang::String& textKey);
     // The node with that 1-based number, or null.
     MapNodeSprite* nodeNumbered(int number) const;
     void explodeCoalMine();

@@ -252,11 +252,13 @@ bool Map::CheckForAreaKeyTrophy(bool countCurrentNode) {
     });
 }
 
-void Map::showBigPopUp(int mode, const char* titleKey, const char* textKey) {
+void Map::showBigPopUp(int mode, const lang::String& titleKey, const lang::String& textKey) {
     bigPopUp_->SetMapNumber(areaNumber_);
     bigPopUp_->SetMode(mode);
-    bigPopUp_->setTitle(lang::String::getResourceString(titleKey), true);
-    bigPopUp_->setText(lang::String::getResourceString(textKey), true);
+    // The big pop-up keeps its data-file width and grows only in height, so title, text and OK button
+    // stay apart; the autosized form is for the one-line tooltips.
+    bigPopUp_->setTitle(lang::String::getResourceString(titleKey), false);
+    bigPopUp_->setText(lang::String::getResourceString(textKey), false);
     bigPopUp_->setPosition(400 - bigPopUp_->getWidth() / 2, 300 - bigPopUp_->getHeight() / 2);
     bigPopUp_->PlaceOkButton();
     ShowBlackDrop(true);

@@ -190,13 +190,8 @@ bool Map::isPopupShowing() {
 void Map::DisplayAreaInfoPopup() {
     if (!bigPopUp_) return;
     if (flag_) flag_->show(false);
-    bigPopUp_->SetMapNumber(areaNumber_);
-    bigPopUp_->SetMode(PopUpDialog::MODE_AREA_INTRO);
-    bigPopUp_->setTitle(lang::String::getResourceString(lang::String("MAP_AREA_TITLE_") + areaNumber_), true);
-    bigPopUp_->setText(lang::String::getResourceString(lang::String("MAP_AREA_DESC_") + areaNumber_), true);
-    bigPopUp_->setPosition(400 - bigPopUp_->getWidth() / 2, 300 - bigPopUp_->getHeight() / 2);
-    bigPopUp_->PlaceOkButton();
-    bigPopUp_->show(true);
+    showBigPopUp(PopUpDialog::MODE_AREA_INTRO, lang::String("MAP_AREA_TITLE_") + areaNumber_,
+                 lang::String("MAP_AREA_DESC_") + areaNumber_);
 }
 
 void Map::DisplayAreaUnlockPopup() {

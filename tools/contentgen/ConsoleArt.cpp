@@ -300,11 +300,15 @@ artkit::Raster drawModeTitles(const artkit::RecipeSection& section) {
     text.fillBottom = Colour{0.8, 0.86, 1, 1};
     text.glow = 8;
     text.glowColour = Colour{0.3, 0.5, 1, 0.7};
+    // The title lies over the board for the whole game: blocks that rise under it must show through.
+    const double opacity = section.number("opacity", 1.0);
     for (size_t i = 0; i < titles.size(); ++i) {
         if (titles[i].empty()) continue;
         artkit::Canvas canvas(w, h);
         artkit::drawTextCentred(canvas.cr(), text, titles[i], w / 2.0, h / 2.0);
-        strip.paste(canvas.toRaster(), 0, int(i) * h);
+        artkit::Canvas faded(w, h);
+        faded.drawRaster(canvas.toRaster(), 0, 0, opacity);
+        strip.paste(faded.toRaster(), 0, int(i) * h);
     }
     return strip;
 }

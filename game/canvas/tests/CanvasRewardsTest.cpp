@@ -165,11 +165,14 @@ TEST_F(CanvasRewards, smallRewardsCountOneCoinAStepAndTheFiveThousandthCoinWinsT
     struct Case {
         int coins;
         int step;
+        int shownFirst;  // nothing won shows nothing, not a first step
     };
-    for (const Case& c : {Case{7, 1}, Case{9, 1}, Case{10, 1}, Case{25, 2}, Case{0, 1}, Case{-4, 1}}) {
+    for (const Case& c :
+         {Case{7, 1, 1}, Case{9, 1, 1}, Case{10, 1, 1}, Case{25, 2, 2}, Case{0, 1, 0}, Case{-4, 1, 0}}) {
         canvas().ShowCoinWinAnim(c.coins);
         EXPECT_EQ(canvas().coinWinStep, c.step) << c.coins;
         EXPECT_EQ(canvas().coinWinTotal, std::max(c.coins, 0)) << c.coins;
+        EXPECT_EQ(canvas().coinWinNumber->getNumber(), c.shownFirst) << c.coins;
     }
     profile().lifetimeCoins = 4990;
     canvas().trophiesWon.removeAllElements();

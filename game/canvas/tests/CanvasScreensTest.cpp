@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -118,7 +119,11 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
             canvas().board.questFlag = false;
         }
         canvas().board.score = 700;
+        canvas().boardFrame->blurRequest = true;
+        canvas().boardFrame->forceCompositing = true;
         canvas().showGameArea(true, true);
+        EXPECT_FALSE(canvas().boardFrame->blurRequest);
+        EXPECT_FALSE(canvas().boardFrame->forceCompositing) << "the board draws straight to the screen";
         EXPECT_EQ(pictureOf("consolelinesleft"), c.label);
         for (const char* name : {"consoleframe", "consolescore", "consolelinesleft", "consoletop",
                                  "consoleleft", "fancy", "score", "linesleft", "bmenu", "consolemodetitles"})
@@ -375,11 +380,19 @@ TEST_F(CanvasScreens, theFailureHintNamesWhatHelpsInTheChallengesMode) {
         EXPECT_EQ(hint.getX(), 400 - hint.getWidth() / 2);
         EXPECT_EQ(hint.getY(), 300 - hint.getHeight() / 2);
         lang::String expected = lang::String::getResourceString(c.key);
-        if (c.mode) expected.replace("*mode*", c.mode);
+        ASSERT_FALSE(expected.isEmpty()) << "the game's texts hold the hint";
+        EXPECT_FALSE(lang::String::getResourceString("CHALLENGE_FAILURE_HINT_TITLE").isEmpty());
+        if (c.mode) {
+            EXPECT_NE(expected.indexOf("*mode*"), -1);
+            expected.replace("*mode*", c.mode);
+        }
         auto* text = dynamic_cast<sprite::NewFontSprite*>(hint.getSpriteBase("text"));
         ASSERT_NE(text, nullptr);
-        EXPECT_STREQ(text->getText().c_str(), expected.c_str());
-        EXPECT_EQ(text->getText().indexOf("*mode*"), -1);
+        // The pop-up wraps the text into its width.
+        lang::String shownText = text->getText();
+        shownText.replace("\n", " ");
+        EXPECT_STREQ(shownText.c_str(), expected.c_str());
+        EXPECT_EQ(shownText.indexOf("*mode*"), -1);
         hint.show(false);
     }
 }
@@ -393,6 +406,93 @@ TEST_F(CanvasScreens, aDialogIsOpenWhileAnyOfPlaysMenusAndPromptsShows) {
         named(name)->show(false);
     }
     EXPECT_FALSE(canvas().ADialogIsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+class FlowPictures : public CanvasScreens {
+protected:
+    void picture(const char* name) {
+        std::filesystem::create_directories(QUENWICK_BUILD_DIR "/flow-screens");
+        EXPECT_TRUE(game->writePng(std::string(QUENWICK_BUILD_DIR "/flow-screens/") + name + ".png")) << name;
+    }
+    // A quest challenge of area 3 started and played up to its first move.
+    void playChallenge(int mode, int type, int style) {
+        named("profileinputprompt")->show(false);
+        enterArea("3");
+        named("mapbigpopupdlg")->show(false);
+        canvas().popUp->show(false);
+        profile().coins = 275;
+        canvas().board.gameMode = mode;
+        launch(type, style);
+        // Long enough to stay in play while the pictures are taken.
+        canvas().board.challenge.lines = 40;
+        canvas().startGame(1, 1, 0);
+        canvas().showGameArea(true, false);
+        areaMap->show(false);
+        for (int i = 0; i < 300 && canvas().board.gameState != 6; ++i) frames(1);
+    }
+};
+
+TEST_F(FlowPictures, theFlowsScreensAsThePlayerSeesThem) {
+    named("profileinputprompt")->show(false);
+    profile().coins = 1275;
+    enterArea("3");
+    canvas().UpdateCoinUI();
+    frames(240);
+    picture("area-map");
+    {
+        // The area's first pop-up: title, text and OK button one below the other, inside the frame.
+        auto* popUp = static_cast<sprite::DialogSprite*>(named("mapbigpopupdlg"));
+        ASSERT_TRUE(popUp->visible());
+        const auto bounds = [popUp](const char* child) {
+            return util::RectangleNM(popUp->getSpriteBase(child)->getBounding());
+        };
+        const util::RectangleNM title = bounds("title"), text = bounds("text"), ok = bounds("PopUpOk");
+        EXPECT_LE(title.y + title.height, text.y);
+        EXPECT_LE(text.y + text.height, ok.y);
+        EXPECT_LE(ok.y + ok.height, popUp->getHeight());
+        EXPECT_LE(text.width, popUp->getWidth());
+    }
+    playChallenge(0, NODE_CLASSIC, 0);
+    picture("quest-console");
+    canvas().ShowTrophyWin(13);
+    frames(9);
+    picture("trophy-win");
+    frames(30);
+    picture("fireworks");
+    frames(200);
+    canvas().ShowToughBlockCoin(3, 4);
+    frames(7);
+    picture("tough-block-coins");
+    canvas().CleanUp();
+    canvas().CleanUpRewards();
+    canvas().showGameArea(false, false);
+
+    playChallenge(1, NODE_RELAPSE, 0);
+    picture("relapse-console");
+    for (int i = 0; i < 2000 && canvas().board.gameState != 11; ++i) frames(1);
+    frames(120);
+    picture("relapse-rewards");
+    canvas().ShowCoinWinAnim(150);
+    frames(12);
+    picture("coin-count-up");
+    canvas().CleanUpRewards();
+    canvas().showGameArea(false, false);
+
+    playChallenge(0, NODE_CLASSIC, 2);
+    lang::Ref<window::Event> e =
+        lang::Ref<window::Event>::adopt(new window::Event(nullptr, window::Event::MOUSE_MOVE, nullptr));
+    e->x = 330;
+    e->y = 430;
+    canvas().MoveFlashlight(*e);
+    frames(1);
+    picture("flashlight");
+    canvas().ShowChallengeFailureHint();
+    frames(30);
+    picture("failure-hint");
 }
 
 }  // namespace
