@@ -57,13 +57,25 @@ bool Display::open(int width, int height) {
     return makeTexture();
 }
 
+uint32_t Display::textureFormat() const {
+    // 0xAARRGGBB words are SDL's ARGB8888. The window shows the colour and never blends the alpha, so a
+    // window of RGB888 (the same words, the top byte unused) takes them as they are: presenting then
+    // copies rows instead of converting every pixel.
+    const uint32_t window = SDL_GetWindowPixelFormat(window_);
+    SDL_RendererInfo info{};
+    if (window == SDL_PIXELFORMAT_RGB888 && SDL_GetRendererInfo(renderer_, &info) == 0) {
+        for (uint32_t i = 0; i < info.num_texture_formats; ++i) {
+            if (info.texture_formats[i] == window) return window;
+        }
+    }
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 bool Display::makeTexture() {
     {
         const SystemAllocationScope systemAllocations;
         if (texture_) SDL_DestroyTexture(texture_);
-        // 0xAARRGGBB words are SDL's ARGB8888; the window shows the colour, never blends the alpha.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     width(), height());
+        texture_ = SDL_CreateTexture(renderer_, textureFormat(), SDL_TEXTUREACCESS_STREAMING, width(), height());
         if (!texture_) return false;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // The logical size scales the image to the window with black bars and maps the mouse back.
@@ -178,8 +190,13 @@ void Display::present(bool force) {
         for (int i = 0; i < damage.getRectCount(); ++i) upload(damage.getRect(i));
     }
     const SystemAllocationScope systemAllocations;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // The image covers the whole window unless it is scaled into black bars.
+    int outputWidth = 0, outputHeight = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth != width() ||
+        outputHeight != height()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
 }

@@ -65,6 +65,8 @@ public:
     void warpPointer(int x, int y);
 
 private:
+    // The texture's pixel layout: the window's own when it takes the image's words unchanged.
+    uint32_t textureFormat() const;
     bool makeTexture();
     void upload(const util::RectangleNM& area);
 
