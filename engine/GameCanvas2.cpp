@@ -35,6 +35,7 @@ GameCanvas2::~GameCanvas2() {
     stepped_.clear();
     lang::releaseAndClear(nameTable_);
     lang::releaseAndClear(displayList_);
+    forgetSpriteView();
     notifications_.removeAllElements();
     removalQueue_.removeAllElements();
 }
@@ -72,14 +73,29 @@ void GameCanvas2::setAnimateSpritesPaused(bool on) {
 void GameCanvas2::snapshotDisplayList(std::vector<lang::Ref<SpriteBase>>& into) {
     into.clear();
     if (!displayList_) return;
-    lang::Lock list(*displayList_, true);
-    into.reserve(static_cast<size_t>(displayList_->size()));
-    for (int i = 0; i < displayList_->size(); ++i) {
+    const util::Vector& list = *displayList_;
+    lang::Lock listLock(*displayList_, true);
+    std::lock_guard<std::mutex> view(spriteViewLock_);
+    refreshSpriteView(list);
+    into.reserve(spriteView_.size());
+    for (SpriteBase* s : spriteView_) into.push_back(lang::Ref<SpriteBase>::retain(s));
+}
+
+void GameCanvas2::refreshSpriteView(const util::Vector& list) {
+    if (spriteViewOf_ == &list && spriteViewChanges_ == list.changeCount()) return;
+    spriteView_.clear();
+    for (int i = 0; i < list.size(); ++i) {
         // A data file may also name objects that are not sprites; they are neither stepped nor drawn.
-        if (auto* s = dynamic_cast<SpriteBase*>(displayList_->elementAtUnsafe(i))) {
-            into.push_back(lang::Ref<SpriteBase>::retain(s));
-        }
+        if (auto* s = dynamic_cast<SpriteBase*>(list.elementAtUnsafe(i))) spriteView_.push_back(s);
     }
+    spriteViewOf_ = &list;
+    spriteViewChanges_ = list.changeCount();
+}
+
+void GameCanvas2::forgetSpriteView() {
+    std::lock_guard<std::mutex> view(spriteViewLock_);
+    spriteView_.clear();
+    spriteViewOf_ = nullptr;
 }
 
 std::vector<lang::Ref<SpriteBase>> GameCanvas2::snapshotDisplayList() {
@@ -89,7 +105,10 @@ std::vector<lang::Ref<SpriteBase>> GameCanvas2::snapshotDisplayList() {
 }
 
 util::Vector& GameCanvas2::displayList() {
-    if (!displayList_) displayList_ = new util::Vector;
+    if (!displayList_) {
+        displayList_ = new util::Vector;
+        forgetSpriteView();
+    }
     return *displayList_;
 }
 
@@ -124,7 +143,8 @@ void GameCanvas2::fireNotifications() {
     std::vector<lang::Ref<FrameNotify>> due;
     due.reserve(static_cast<size_t>(notifications_.size()));
     for (int i = notifications_.size() - 1; i >= 0; --i) {
-        due.push_back(lang::Ref<FrameNotify>::retain(static_cast<FrameNotify*>(notifications_.elementAtUnsafe(i))));
+        due.push_back(
+            lang::Ref<FrameNotify>::retain(static_cast<FrameNotify*>(notifications_.elementAtUnsafe(i))));
     }
     const int frame = frameNumber;
     for (const lang::Ref<FrameNotify>& n : due) {
@@ -194,10 +214,11 @@ void GameCanvas2::redraw() {
     drawSpriteArray(*g, true);
     if (displayList_) {
         lang::Lock list(*displayList_, true);
-        for (int i = 0; i < displayList_->size(); ++i) {
-            auto* s = dynamic_cast<SpriteBase*>(displayList_->elementAtUnsafe(i));
-            if (s && s->visible() && dirtyRegion_.inRegion(s->getBounding())) s->drawSprite(*g);
+        snapshotDisplayList(drawn_);
+        for (const lang::Ref<SpriteBase>& s : drawn_) {
+            if (s->visible() && dirtyRegion_.inRegion(s->getBounding())) s->drawSprite(*g);
         }
+        drawn_.clear();
     }
     endRedraw(g);
 }
@@ -220,13 +241,15 @@ bool GameCanvas2::initGameCanvas2() {
         loader->takeSounds(sounds);
         numbers = loader->getNumbers();
         lang::assignRef(displayList_, loader->getObjects());
+        forgetSpriteView();
         lang::assignRef(nameTable_, loader->getNameTable());
     }
     setData(loader.get());
     return true;
 }
 
-lang::Object* GameCanvas2::loadObject(const lang::String&, lang::IntArray&, window::ImageArray&, DataLoader*) {
+lang::Object* GameCanvas2::loadObject(const lang::String&, lang::IntArray&, window::ImageArray&,
+                                      DataLoader*) {
     return nullptr;
 }
 
@@ -320,7 +343,8 @@ void GameCanvas2::setNotify(int count, const lang::String& action, int flags, la
         const int64_t frames = static_cast<int64_t>(count) * 1000 / std::max(frameInterval, 1);
         count = static_cast<int>(std::clamp<int64_t>(frames, INT32_MIN, INT32_MAX));
     }
-    lang::Ref<FrameNotify> entry = match ? lang::Ref<FrameNotify>::retain(match) : lang::Ref<FrameNotify>::adopt(new FrameNotify);
+    lang::Ref<FrameNotify> entry =
+        match ? lang::Ref<FrameNotify>::retain(match) : lang::Ref<FrameNotify>::adopt(new FrameNotify);
     entry->count = count;
     lang::assignRef(entry->target, target);
     lang::assignRef(entry->argument, argument);
@@ -329,7 +353,9 @@ void GameCanvas2::setNotify(int count, const lang::String& action, int flags, la
     if (!match) notifications_.addElement(entry.get());
 }
 
-void GameCanvas2::pauseNotifications(bool on) { notificationsPaused_ = on; }
+void GameCanvas2::pauseNotifications(bool on) {
+    notificationsPaused_ = on;
+}
 
 // ---- Actions and input
 
@@ -473,7 +499,9 @@ bool GameCanvas2::OnMouseMove(window::Event* e, lang::Object*& hit, lang::String
     return false;
 }
 
-bool GameCanvas2::OnKeyUp(window::Event*, lang::Object*&, lang::String&) { return false; }
+bool GameCanvas2::OnKeyUp(window::Event*, lang::Object*&, lang::String&) {
+    return false;
+}
 
 bool GameCanvas2::OnKeyDown(window::Event* e, lang::Object*& hit, lang::String& action) {
     const std::vector<lang::Ref<SpriteBase>> all = snapshotDisplayList();

@@ -13,6 +13,7 @@
 // by the same tick.
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "corelib/util/Hashtable.h"
@@ -27,17 +28,19 @@ class DataLoader;
 class GameCanvas2 : public GameCanvas, public LoaderCanvas {
 public:
     // setNotify flags, combinable.
-    static constexpr int NOTIFY_IN_SECONDS = 1;     // count in seconds: frames = count x 1000 / interval
-    static constexpr int NOTIFY_REPLACE = 2;        // update the last entry with the same action
-    static constexpr int NOTIFY_REPEAT = 4;         // fire whenever the frame number is a multiple of count
-    static constexpr int NOTIFY_REMOVE = 8;         // remove the last entry with the same action
-    static constexpr int NOTIFY_MATCH_OBJECTS = 16; // matching also needs the same argument and target
+    static constexpr int NOTIFY_IN_SECONDS = 1;      // count in seconds: frames = count x 1000 / interval
+    static constexpr int NOTIFY_REPLACE = 2;         // update the last entry with the same action
+    static constexpr int NOTIFY_REPEAT = 4;          // fire whenever the frame number is a multiple of count
+    static constexpr int NOTIFY_REMOVE = 8;          // remove the last entry with the same action
+    static constexpr int NOTIFY_MATCH_OBJECTS = 16;  // matching also needs the same argument and target
 
     // One timed notification.
     class FrameNotify : public lang::Object {
     public:
         ~FrameNotify() override;
-        bool typeof(const char* name) const override { return nameIs(name, "FrameNotify") || Object::typeof(name); }
+        bool typeof(const char* name) const override {
+            return nameIs(name, "FrameNotify") || Object::typeof(name);
+        }
         const char* classname() const override { return "FrameNotify"; }
 
         // Held; null means the canvas itself.
@@ -78,7 +81,8 @@ public:
     // Asked first for each sprite record of the data file; null lets the loader make the object.
     lang::Object* loadObject(const lang::String& className, lang::IntArray& ints, window::ImageArray& images,
                              DataLoader* loader) override;
-    virtual void setNotify(int count, const lang::String& action, int flags, lang::Object* argument, SpriteBase* target);
+    virtual void setNotify(int count, const lang::String& action, int flags, lang::Object* argument,
+                           SpriteBase* target);
     // While set, notifications neither count down nor fire.
     virtual void pauseNotifications(bool on);
     // The engine's default: "handCursor" and "normalCursor" set the cursor; any other non-empty action is
@@ -116,7 +120,9 @@ public:
     // With an added reference, or null out of range.
     SpriteBase* getReferencedSpriteBase(int index);
 
-    bool typeof(const char* name) const override { return nameIs(name, "GameCanvas2") || GameCanvas::typeof(name); }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "GameCanvas2") || GameCanvas::typeof(name);
+    }
     const char* classname() const override { return "GameCanvas2"; }
 
 protected:
@@ -148,8 +154,20 @@ private:
     void stepDisplayList();
     void workOffRemovals();
 
-    // The tick's snapshot of the display list, kept to spare an allocation per tick.
+    // Display list's monitor held: brings the sprite view up to the list's contents.
+    void refreshSpriteView(const util::Vector& list);
+    // The sprite view no longer stands for any list (the display list was replaced).
+    void forgetSpriteView();
+
+    // The tick's and the repaint's snapshots of the display list, kept to spare an allocation each.
     std::vector<lang::Ref<SpriteBase>> stepped_;
+    std::vector<lang::Ref<SpriteBase>> drawn_;
+    // The display list's sprites, bottom first, cast once per change of the list rather than once per
+    // entry and snapshot; spriteViewLock_ guards the three (the threads snapshot the list at once).
+    std::mutex spriteViewLock_;
+    std::vector<SpriteBase*> spriteView_;
+    const util::Vector* spriteViewOf_ = nullptr;
+    unsigned spriteViewChanges_ = 0;
 };
 
 }  // namespace sprite

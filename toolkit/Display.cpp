@@ -75,7 +75,8 @@ bool Display::makeTexture() {
     {
         const SystemAllocationScope systemAllocations;
         if (texture_) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, textureFormat(), SDL_TEXTUREACCESS_STREAMING, width(), height());
+        texture_ =
+            SDL_CreateTexture(renderer_, textureFormat(), SDL_TEXTUREACCESS_STREAMING, width(), height());
         if (!texture_) return false;
         SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
         // The logical size scales the image to the window with black bars and maps the mouse back.

@@ -17,7 +17,12 @@ public:
     int size() const { return count_; }
     int capacity() const { return capacity_; }
     int front() const { return front_; }
-    bool typeof(const char* name) const override { return nameIs(name, "TVectorBase") || Object::typeof(name); }
+    // Grows with every insertion and removal, so that what was worked out from the contents can tell
+    // whether it still holds.
+    unsigned changeCount() const { return changes_; }
+    bool typeof(const char* name) const override {
+        return nameIs(name, "TVectorBase") || Object::typeof(name);
+    }
     const char* classname() const override { return "TVectorBase"; }
 
 protected:
@@ -29,6 +34,7 @@ protected:
     int count_ = 0;
     int capacity_ = 0;
     int front_ = 0;
+    unsigned changes_ = 0;
 };
 
 template <class T>
@@ -68,12 +74,15 @@ public:
         lang::Lock lock(*this, true);
         count_ = 0;
         front_ = 0;
+        ++changes_;
     }
 
 protected:
     void reserveExactly(int capacity) {
-        T* fresh = capacity ? static_cast<T*>(std::calloc(static_cast<size_t>(capacity), sizeof(T))) : nullptr;
-        if (count_ && fresh && data_) std::memcpy(fresh, data_ + front_, static_cast<size_t>(count_) * sizeof(T));
+        T* fresh =
+            capacity ? static_cast<T*>(std::calloc(static_cast<size_t>(capacity), sizeof(T))) : nullptr;
+        if (count_ && fresh && data_)
+            std::memcpy(fresh, data_ + front_, static_cast<size_t>(count_) * sizeof(T));
         std::free(data_);
         data_ = fresh;
         capacity_ = capacity;
@@ -88,10 +97,12 @@ protected:
             std::memset(static_cast<void*>(data_ + count_), 0, static_cast<size_t>(front_) * sizeof(T));
             front_ = 0;
         }
+        ++changes_;
         return data_[front_ + count_++];
     }
 
     void removeSlot(int index) {
+        ++changes_;
         const int n = --count_;
         if (index == 0) {
             data_[front_] = T();
@@ -118,6 +129,7 @@ protected:
         }
         data_[front_ + index] = v;
         ++count_;
+        ++changes_;
     }
 
     T* data_ = nullptr;
@@ -206,6 +218,7 @@ private:
         }
         count_ = 0;
         front_ = 0;
+        ++changes_;
     }
 };
 

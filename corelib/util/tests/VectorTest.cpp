@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "corelib/lang/Integer.h"
 #include "corelib/util/Vector.h"
 
@@ -108,3 +112,26 @@ TEST(VectorTest, SearchesCompareByValue) {
 }
 
 }  // namespace
+
+TEST(VectorTest, EveryInsertionAndRemovalAdvancesTheChangeCount) {
+    Integer seven(7);
+    const std::vector<std::pair<const char*, std::function<void(Vector&)>>> changes = {
+        {"append", [&](Vector& v) { v.addElement(&seven); }},
+        {"insert", [&](Vector& v) { v.insertElementAt(&seven, 2); }},
+        {"remove the head", [](Vector& v) { v.removeElementAt(0); }},
+        {"remove the tail", [](Vector& v) { v.removeElementAt(4); }},
+        {"remove by value", [](Vector& v) { v.removeElement(Integer(3)); }},
+        {"remove all", [](Vector& v) { v.removeAllElements(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        Five five;
+        const unsigned before = five.v.changeCount();
+        change(five.v);
+        EXPECT_NE(five.v.changeCount(), before) << name;
+    }
+    Five five;
+    const unsigned before = five.v.changeCount();
+    EXPECT_FALSE(five.v.removeElement(Integer(9)));
+    EXPECT_EQ(five.v.indexOf(Integer(2)), 2);
+    EXPECT_EQ(five.v.changeCount(), before) << "a search or a failed removal changes nothing";
+}
