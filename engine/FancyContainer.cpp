@@ -8,7 +8,8 @@ namespace sprite {
 
 QW_DEFINE_CLASS(FancyContainer)
 
-FancyContainer::FancyContainer() : FancyContainer(1, 1) {}
+FancyContainer::FancyContainer() : FancyContainer(1, 1) {
+}
 
 FancyContainer::FancyContainer(int width, int height) {
     width_ = width;
@@ -16,7 +17,8 @@ FancyContainer::FancyContainer(int width, int height) {
     region_.addRect(0, 0, width, height);
 }
 
-FancyContainer::FancyContainer(int width, int height, window::Component*) : FancyContainer(width, height) {}
+FancyContainer::FancyContainer(int width, int height, window::Component*) : FancyContainer(width, height) {
+}
 
 FancyContainer::~FancyContainer() = default;
 
@@ -29,16 +31,18 @@ bool FancyContainer::init(window::ImageArray&, lang::IntArray& ints) {
     return true;
 }
 
-void FancyContainer::setData(DataLoader&) {}
+void FancyContainer::setData(DataLoader&) {
+}
 
-std::vector<lang::Ref<SpriteBase>> FancyContainer::snapshotChildren() {
-    lang::Lock lock(children_, true);
-    std::vector<lang::Ref<SpriteBase>> all;
-    all.reserve(static_cast<size_t>(children_.size()));
-    for (int i = 0; i < children_.size(); ++i) {
-        all.push_back(lang::Ref<SpriteBase>::retain(static_cast<SpriteBase*>(children_.elementAtUnsafe(i))));
+void FancyContainer::keepForWalks() {
+    for (Walk* walk = walks_; walk && !walk->kept; walk = walk->outer) {
+        walk->before.reserve(static_cast<size_t>(children_.size()));
+        for (int i = 0; i < children_.size(); ++i) {
+            walk->before.push_back(
+                lang::Ref<SpriteBase>::retain(static_cast<SpriteBase*>(children_.elementAtUnsafe(i))));
+        }
+        walk->kept = true;
     }
-    return all;
 }
 
 int FancyContainer::indexOf(SpriteBase* s) {
@@ -59,10 +63,10 @@ bool FancyContainer::insert(SpriteBase* s, Pick position) {
     // The list may hold the only reference to s while it moves.
     lang::Ref<SpriteBase> keep = lang::Ref<SpriteBase>::retain(s);
     lang::Lock lock(children_, true);
+    keepForWalks();
     const int old = indexOf(s);
     if (old >= 0) children_.removeElementAt(old);
     children_.insertElementAt(s, position());
-    ++changes_;
     return true;
 }
 
@@ -94,8 +98,8 @@ bool FancyContainer::remove(SpriteBase* s) {
     const int i = indexOf(s);
     if (i < 0) return true;
     if (s->visible()) refresh(s->getBounding());
+    keepForWalks();
     children_.removeElementAt(i);
-    ++changes_;
     return true;
 }
 
@@ -103,8 +107,8 @@ void FancyContainer::removeAll() {
     addToBounding();
     {
         lang::Lock lock(children_, true);
+        keepForWalks();
         children_.removeAllElements();
-        ++changes_;
     }
     refresh();
 }

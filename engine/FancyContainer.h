@@ -91,15 +91,26 @@ public:
 protected:
     // Calls visit(child) for each child, bottom to top or top to bottom, under the child list's
     // monitor, until visit answers false. Changes made by the calls themselves are tolerated: the walk
-    // goes over the children as they were when it began, holding each, and skips those removed since.
+    // goes over the children as they were when it began and skips those removed since. The list is
+    // walked in place; the first change made during the walk keeps a copy of it, holding each child,
+    // for the rest of the walk.
     template <class Visit>
     void walkChildren(bool topDown, Visit&& visit) {
         lang::Lock lock(children_, true);
-        const unsigned seen = changes_;
-        const std::vector<lang::Ref<SpriteBase>> all = snapshotChildren();
-        for (size_t k = 0; k < all.size(); ++k) {
-            SpriteBase* child = all[topDown ? all.size() - 1 - k : k].get();
-            if (changes_ != seen && indexOf(child) < 0) continue;
+        Walk walk;
+        walk.outer = walks_;
+        walks_ = &walk;
+        struct EndWalk {
+            FancyContainer& container;
+            Walk& walk;
+            ~EndWalk() { container.walks_ = walk.outer; }
+        } end{*this, walk};
+        const int count = children_.size();
+        for (int k = 0; k < count; ++k) {
+            const int i = topDown ? count - 1 - k : k;
+            SpriteBase* child = walk.kept ? walk.before[static_cast<size_t>(i)].get()
+                                          : static_cast<SpriteBase*>(children_.elementAtUnsafe(i));
+            if (walk.kept && indexOf(child) < 0) continue;
             if (!visit(child)) return;
         }
     }
@@ -121,13 +132,21 @@ private:
     template <class Pick>
     bool insert(SpriteBase* s, Pick position);
     int indexOf(SpriteBase* s);
-    // The children as they are now, each with a reference.
-    std::vector<lang::Ref<SpriteBase>> snapshotChildren();
+    // Before the child list changes: every walk under way that still reads the list in place keeps a
+    // copy of it as it is.
+    void keepForWalks();
     void drawDirect(window::Graphics& g);
     void drawComposited(window::Graphics& g);
 
-    // Counts the changes of the child list, so that a walk notices them cheaply.
-    unsigned changes_ = 0;
+    // One walk over the children under way; the walks of the thread holding the child list nest.
+    struct Walk {
+        Walk* outer = nullptr;
+        bool kept = false;
+        // The children as they were when the walk began, once the list has changed under it.
+        std::vector<lang::Ref<SpriteBase>> before;
+    };
+    // The innermost walk under way, guarded by the child list's monitor.
+    Walk* walks_ = nullptr;
 };
 
 }  // namespace sprite

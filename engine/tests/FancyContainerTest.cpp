@@ -72,7 +72,8 @@ TEST(FancyContainer, AddPutsChildrenOnTopBelowOrAboveOthers) {
     EXPECT_TRUE(c->add(d.get(), nullptr));
     EXPECT_EQ(childrenOf(*c), (std::vector<SpriteBase*>{d.get(), a.get(), b.get()})) << "null: at the bottom";
     EXPECT_TRUE(c->add(d.get()));
-    EXPECT_EQ(childrenOf(*c), (std::vector<SpriteBase*>{a.get(), b.get(), d.get()})) << "a child moves to the top";
+    EXPECT_EQ(childrenOf(*c), (std::vector<SpriteBase*>{a.get(), b.get(), d.get()}))
+        << "a child moves to the top";
     EXPECT_TRUE(c->add(d.get(), a.get()));
     EXPECT_EQ(childrenOf(*c), (std::vector<SpriteBase*>{a.get(), d.get(), b.get()}));
     EXPECT_TRUE(c->addBefore(b.get(), a.get()));
@@ -176,23 +177,15 @@ TEST(FancyContainer, FadesStepByStep) {
 }
 
 TEST(FancyContainer, CompositedAndDirectDrawingGiveTheSamePixels) {
-    Ref<window::Image> background = picture({"WWWWWWWWWW",
-                                             "WWWWWWWWWW",
-                                             "WWWWWWWWWW",
-                                             "WWWWWWWWWW",
-                                             "WWWWWWWWWW",
-                                             "WWWWWWWWWW"});
+    Ref<window::Image> background =
+        picture({"WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW", "WWWWWWWWWW"});
     Ref<FancyContainer> c = settled(2, 1, 6, 4);
     c->add(spriteAt(0, 0, picture({"RRR", "RRR"})).get());
     c->add(spriteAt(2, 1, picture({"GG", "GG", "GG"})).get());
     c->add(spriteAt(5, 3, picture({"BB", "BB"})).get());
     Stepper(*c).step();
-    const std::vector<std::string> expected = {"WWWWWWWWWW",
-                                               "WWRRRWWWWW",
-                                               "WWRRGGWWWW",
-                                               "WWWWGGWWWW",
-                                               "WWWWGGWBWW",
-                                               "WWWWWWWWWW"};
+    const std::vector<std::string> expected = {"WWWWWWWWWW", "WWRRRWWWWW", "WWRRGGWWWW",
+                                               "WWWWGGWWWW", "WWWWGGWBWW", "WWWWWWWWWW"};
     EXPECT_EQ(drawn(*c, *background), expected);
     c->forceCompositing = true;
     c->refresh();
@@ -265,6 +258,41 @@ TEST(FancyContainer, StepsTolerateChildrenChangedByANotice) {
     EXPECT_EQ(third->steps, 1);
 }
 
+TEST(FancyContainer, AChildThatLeavesInItsOwnStepFinishesItAndTheWalkGoesOn) {
+    // Leaves its container while stepping, the list holding the only reference, then goes on working.
+    struct Leaving : AnimateSprite {
+        bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
+            container->remove(this);
+            ++steps;
+            *stepsSeen = steps;
+            return AnimateSprite::nextFrame(frame, changed, region);
+        }
+        FancyContainer* container = nullptr;
+        int steps = 0;
+        int* stepsSeen = nullptr;
+    };
+    struct Counted : AnimateSprite {
+        bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
+            ++steps;
+            return AnimateSprite::nextFrame(frame, changed, region);
+        }
+        int steps = 0;
+    };
+    Ref<FancyContainer> c = settled(0, 0, 20, 20);
+    int leavingSteps = 0;
+    auto* leaving = new Leaving;
+    leaving->container = c.get();
+    leaving->stepsSeen = &leavingSteps;
+    Ref<Counted> after = Ref<Counted>::adopt(new Counted);
+    c->add(leaving);
+    leaving->release();
+    c->add(after.get());
+    Stepper(*c).step();
+    EXPECT_EQ(leavingSteps, 1);
+    EXPECT_EQ(after->steps, 1) << "the child above the one that left is still stepped";
+    EXPECT_EQ(childrenOf(*c), (std::vector<SpriteBase*>{after.get()}));
+}
+
 TEST(FancyContainer, PassesBalancePauseAndImagesToItsChildren) {
     Ref<FancyContainer> c = settled(0, 0, 20, 20);
     Ref<AnimateSprite> a = Ref<AnimateSprite>::adopt(new AnimateSprite(picture({"RG"}).get(), 2, 1));
@@ -320,13 +348,9 @@ TEST(FancyContainer, NestedContainersComposeTheirOffsets) {
     Stepper step(*outer);
     step.step();
     Ref<window::Image> background = solid(12, 7, 0xFF000000u);
-    EXPECT_EQ(drawn(*outer, *background), (std::vector<std::string>{"KKKKKKKKKKKK",
-                                                                     "KKKKKKKKKKKK",
-                                                                     "KKKKKKKKKKKK",
-                                                                     "KKKKKKRGKKKK",
-                                                                     "KKKKKKKKKKKK",
-                                                                     "KKKKKKKKKKKK",
-                                                                     "KKKKKKKKKKKK"}));
+    EXPECT_EQ(drawn(*outer, *background),
+              (std::vector<std::string>{"KKKKKKKKKKKK", "KKKKKKKKKKKK", "KKKKKKKKKKKK", "KKKKKKRGKKKK",
+                                        "KKKKKKKKKKKK", "KKKKKKKKKKKK", "KKKKKKKKKKKK"}));
     child->setPosition(2, 2);
     EXPECT_TRUE(step.step());
     EXPECT_EQ(step.changed, RectangleNM(6, 3, 3, 2));
