@@ -266,6 +266,8 @@ public:
     void updateCrack();
     // The current level again, from the score and power-up stack it started with.
     void restartLevel();
+    // The board's odds of special blocks become those of the challenge.
+    void takeOddsOf(const Challenge& c);
     // The coins that pass a lost challenge of an area (1 to 10); -1 when it cannot be passed.
     static int unlockPrice(int area, int challengeNumber);
 

@@ -157,18 +157,22 @@ void Tumbelo4Canvas::updateCrack() {
     if (!progress) showGameOver(true);
 }
 
+void Tumbelo4Canvas::takeOddsOf(const Challenge& c) {
+    Board::SpecialOdds& odds = board.odds;
+    odds.colourBomb = c.field(Challenge::ODDS_COLOUR_BOMB);
+    odds.superBomb = c.field(Challenge::ODDS_SUPER_BOMB);
+    odds.hourglass = c.field(Challenge::ODDS_HOURGLASS);
+    odds.rowBlaster = c.field(Challenge::ODDS_ROW_BLASTER);
+    odds.rowColumnBlaster = c.field(Challenge::ODDS_ROW_COLUMN_BLASTER);
+    odds.tough = c.field(Challenge::ODDS_TOUGH_BLOCK);
+    odds.scramble = c.field(Challenge::ODDS_SCRAMBLE);
+}
+
 void Tumbelo4Canvas::restartLevel() {
     hide("levelstats");
     hide("replay");
     if (board.questFlag && challenge) {
-        Board::SpecialOdds& odds = board.odds;
-        odds.colourBomb = challenge->field(Challenge::ODDS_COLOUR_BOMB);
-        odds.superBomb = challenge->field(Challenge::ODDS_SUPER_BOMB);
-        odds.hourglass = challenge->field(Challenge::ODDS_HOURGLASS);
-        odds.rowBlaster = challenge->field(Challenge::ODDS_ROW_BLASTER);
-        odds.rowColumnBlaster = challenge->field(Challenge::ODDS_ROW_COLUMN_BLASTER);
-        odds.tough = challenge->field(Challenge::ODDS_TOUGH_BLOCK);
-        odds.scramble = challenge->field(Challenge::ODDS_SCRAMBLE);
+        takeOddsOf(*challenge);
         if (challenge->field(Challenge::TYPE) == NODE_MIXED) board.gameMode = MODE_CLASSIC;
     }
     if (board.isPuzzleMode()) {

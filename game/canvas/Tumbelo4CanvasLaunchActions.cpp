@@ -33,14 +33,7 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
     if (!next) return;
     challengeNumber = areaMap->getCurrentNode();
     lang::assignRef(challenge, next);
-    Board::SpecialOdds& odds = board.odds;
-    odds.colourBomb = next->field(Challenge::ODDS_COLOUR_BOMB);
-    odds.superBomb = next->field(Challenge::ODDS_SUPER_BOMB);
-    odds.hourglass = next->field(Challenge::ODDS_HOURGLASS);
-    odds.rowBlaster = next->field(Challenge::ODDS_ROW_BLASTER);
-    odds.rowColumnBlaster = next->field(Challenge::ODDS_ROW_COLUMN_BLASTER);
-    odds.tough = next->field(Challenge::ODDS_TOUGH_BLOCK);
-    odds.scramble = next->field(Challenge::ODDS_SCRAMBLE);
+    takeOddsOf(*next);
     const int nodeType = next->field(Challenge::TYPE);
     // The level's goals, which the level set-up reads of a quest game.
     Board::ChallengeGoals& goals = board.challenge;

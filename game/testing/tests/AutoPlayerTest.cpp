@@ -11,19 +11,12 @@
 #include "game/testing/BoardReader.h"
 #include "game/testing/CanvasHarness.h"
 #include "game/testing/GameLayout.h"
+#include "game/testing/tests/ScreenCut.h"
 #include "toolkit/Image.h"
 
 namespace {
 
 constexpr int kGameOver = 7;
-
-std::vector<uint32_t> cut(window::Image& screen, const util::RectangleNM& area) {
-    std::vector<uint32_t> out;
-    const uint32_t* pixels = screen.getImageBuffer();
-    for (int y = area.y; y < area.y + area.height; ++y)
-        for (int x = area.x; x < area.x + area.width; ++x) out.push_back(0xFF000000u | pixels[y * 800 + x]);
-    return out;
-}
 
 TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd) {
     GameLayout layout;
