@@ -50,7 +50,6 @@ void Map::show(bool on) {
     if (currentNode_ == -1) {
         if (FirstVisit()) {
             if (bigPopUp_) {
-                ShowBlackDrop(true);
                 DisplayAreaInfoPopup();
             } else {
                 // Nobody to close the area's pop-up: the first animation runs at once.
