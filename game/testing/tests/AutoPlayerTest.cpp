@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/DialogSprite.h"
+#include "game/canvas/BlockPopSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
 #include "game/testing/BoardPlayer.h"
@@ -17,6 +18,19 @@
 namespace {
 
 constexpr int kGameOver = 7;
+
+// A break or a burst still over some cell: the bursts of a cleared board fly for longer than the usual
+// few frames.
+bool effectsShowing(const BoardMirror& mirror) {
+    for (int row = 0; row < mirror.rows; ++row)
+        for (int column = 0; column < mirror.columns; ++column) {
+            BlockPopSprite* pop = mirror.popAt(row, column);
+            if (pop && pop->visible() &&
+                (pop->getBurst()->visible() || (pop->getStrip() && pop->getStrip()->visible())))
+                return true;
+        }
+    return false;
+}
 
 TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd) {
     GameLayout layout;
@@ -42,6 +56,7 @@ TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd)
         // Settled, and the pops of the last press gone.
         for (int i = 0; i < 200 && !board.isSettled(); ++i) game.step();
         game.step(15);
+        for (int i = 0; i < 200 && effectsShowing(canvas.boardMirror); ++i) game.step();
         if (board.gameState != STATE_PLAYING) continue;
         lang::Ref<window::Image> screen = game.render();
         const BoardReader::Board seen = reader.read(cut(*screen, reader.area()));
