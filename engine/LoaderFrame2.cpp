@@ -144,7 +144,8 @@ void LoaderFrame2::run() {
     }
     {
         std::lock_guard<std::mutex> lock(startMutex_);
-        if (stopped_) return;
+        // A quit waits in the queue for its destroy request: the user is leaving.
+        if (stopped_ || quitting_) return;
         canvas->setCursor(window::Cursor::normal);
         canvas->start();
     }

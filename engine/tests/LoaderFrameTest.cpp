@@ -146,6 +146,7 @@ public:
         fullScreenRequests.push_back(on != 0);
         LoaderFrame2::setFullScreen(on, unused);
     }
+    bool loaderRunning() const { return loaderThread_ && loaderThread_->isRunning(); }
     std::vector<bool> fullScreenRequests;
 };
 
@@ -312,6 +313,21 @@ TEST_F(LoaderFrame, QuittingDuringLoadingWaitsForTheLoaderAndStartsNothing) {
     EXPECT_TRUE(host.exits.empty());
     EXPECT_TRUE(host.errors.empty());
     EXPECT_EQ(host.store.ints.at("NORMALEXIT"), 1);
+    EXPECT_EQ(host.soundStops, 1);
+}
+
+TEST_F(LoaderFrame, ALoadThatEndsAfterTheQuitBeforeTheDestroyRequestStartsNothing) {
+    canvas->load = Load::WaitsForTheTest;
+    init();
+    frame->start();
+    ASSERT_TRUE(eventually([&] { return canvas->loading.load(); }));
+    frame->quit();
+    // The load ends, and the loader with it, while the destroy request still waits in the queue.
+    canvas->finishLoading();
+    for (int i = 0; i < 10000 && frame->loaderRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(canvas->starts.load(), 0);
+    pumpMainLoop();
+    EXPECT_FALSE(canvas->visible());
     EXPECT_EQ(host.soundStops, 1);
 }
 
