@@ -185,6 +185,11 @@ struct ScaleCase {
     int width, height;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.sourceWidth << "x" << c.sourceHeight << "_part" << c.rx << "_" << c.ry << "_" << c.rw << "x" << c.rh
+         << "_to" << c.width << "x" << c.height;
+}
+
 class SmoothScaleReference : public testing::TestWithParam<ScaleCase> {};
 
 TEST_P(SmoothScaleReference, MatchesTheArithmeticExactly) {
@@ -213,6 +218,11 @@ struct TurnCase {
     int mode;
     bool wholeSource;
 };
+
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << "angle" << c.angle << "_scale" << c.scale << (c.mode == BitmapScaler::kSmooth ? "_smooth" : "_quick")
+         << (c.wholeSource ? "_whole" : "_part");
+}
 
 class RotateReference : public testing::TestWithParam<TurnCase> {};
 

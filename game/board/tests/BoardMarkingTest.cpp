@@ -86,6 +86,8 @@ struct MarkCase {
     Rows marks;             // the lowest rows of the mark grid
 };
 
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
+
 class BoardPressMarks : public ::testing::TestWithParam<MarkCase> {};
 
 TEST_P(BoardPressMarks, marksWhatAPressRemoves) {

@@ -17,6 +17,8 @@ struct ModeCase {
     int endState;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* out) { *out << c.name; }
+
 class ScriptedGame : public PlayTest, public ::testing::WithParamInterface<ModeCase> {
 public:
     // The size of the group of plain colour blocks at a cell.

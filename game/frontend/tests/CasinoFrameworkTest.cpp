@@ -17,6 +17,8 @@ struct Offer {
     const char* text;
 };
 
+void PrintTo(const Offer& o, std::ostream* out) { *out << "casino" << o.casino; }
+
 class CasinoTable : public CasinoTest, public ::testing::WithParamInterface<Offer> {};
 
 TEST_P(CasinoTable, OffersItsGameForItsCostAndPrize) {
@@ -164,6 +166,8 @@ struct TrophyCase {
     bool trophy13;
     bool tooExpensive;
 };
+
+void PrintTo(const TrophyCase& c, std::ostream* out) { *out << c.name; }
 
 class CasinoTrophies : public CasinoTest, public ::testing::WithParamInterface<TrophyCase> {};
 
