@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -150,6 +151,11 @@ public:
     std::vector<bool> fullScreenRequests;
 };
 
+// Up to 10 s, leaving the main thread's queue, where a destroy request may wait, alone.
+void waitWithoutTheMainThread(const std::function<bool()>& done) {
+    for (int i = 0; i < 10000 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 class LoaderFrame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -162,6 +168,14 @@ protected:
         pumpMainLoop();
     }
     void init() { ASSERT_TRUE(frame->init(canvas.get(), lang::String("+datafile"), lang::String("TumbeloIII"))); }
+    // Quits while the canvas's load waits for the test.
+    void quitDuringTheLoad() {
+        canvas->load = Load::WaitsForTheTest;
+        init();
+        frame->start();
+        ASSERT_TRUE(eventually([&] { return canvas->loading.load(); }));
+        frame->quit();
+    }
     void escape() { frame->keyDown(inputEvent(Event::KEY_DOWN, 0, 0, 27).get(), 27); }
 
     Host host;
@@ -296,14 +310,11 @@ INSTANTIATE_TEST_SUITE_P(Loads, FailedLoad, ::testing::Values(Load::Fails, Load:
                          });
 
 TEST_F(LoaderFrame, QuittingDuringLoadingWaitsForTheLoaderAndStartsNothing) {
-    canvas->load = Load::WaitsForTheTest;
-    init();
-    frame->start();
-    ASSERT_TRUE(eventually([&] { return canvas->loading.load(); }));
-    frame->quit();
+    quitDuringTheLoad();
+    if (HasFatalFailure()) return;
     // The load ends only once the destroy request has stopped the frame.
     std::thread loadEnds([&] {
-        for (int i = 0; i < 10000 && !frame->isStopped(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        waitWithoutTheMainThread([&] { return frame->isStopped(); });
         canvas->finishLoading();
     });
     pumpMainLoop();
@@ -317,14 +328,11 @@ TEST_F(LoaderFrame, QuittingDuringLoadingWaitsForTheLoaderAndStartsNothing) {
 }
 
 TEST_F(LoaderFrame, ALoadThatEndsAfterTheQuitBeforeTheDestroyRequestStartsNothing) {
-    canvas->load = Load::WaitsForTheTest;
-    init();
-    frame->start();
-    ASSERT_TRUE(eventually([&] { return canvas->loading.load(); }));
-    frame->quit();
+    quitDuringTheLoad();
+    if (HasFatalFailure()) return;
     // The load ends, and the loader with it, while the destroy request still waits in the queue.
     canvas->finishLoading();
-    for (int i = 0; i < 10000 && frame->loaderRunning(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    waitWithoutTheMainThread([&] { return !frame->loaderRunning(); });
     EXPECT_EQ(canvas->starts.load(), 0);
     pumpMainLoop();
     EXPECT_FALSE(canvas->visible());
