@@ -44,15 +44,45 @@ enum GameMode {
     MODE_GENERATED_PUZZLE = 8,  // a puzzle challenge without stored puzzle data: a generated board
 };
 
-// The level-flow states that the board's rules test or enter (the canvas owns the others).
+// The game states, one machine for the board's rules and the canvas's screens: the rules test or
+// enter the level-flow states, the canvas the rest.
 enum GameState {
+    STATE_LOADING = 0,
+    STATE_START_MENU = 1,
+    STATE_WORLD_MAP = 2,
+    STATE_AREA_MAP = 3,
+    STATE_AREA_MAP_AGAIN = 4,  // the area map after a challenge, shop or casino
+    STATE_GAME_PARLOR = 5,
     STATE_PLAYING = 6,
+    STATE_GAME_OVER = 7,
     STATE_LEVEL_CLEAR_BONUS = 8,
+    STATE_UNUSED = 9,  // never entered; the frame tick still treats it as the bonus
     STATE_LEVEL_END_DELAY = 10,
+    STATE_REWARDS = 11,
+    STATE_COUNTDOWN_STATS = 12,
+    STATE_PUZZLE_STATS = 13,
+    STATE_PAUSED = 14,
     STATE_BONUS_INTRO = 15,
     STATE_LEVEL_START = 16,
+    STATE_CHALLENGE_INTRO = 17,
     STATE_OVERFLOW = 18,
+    STATE_QUEST_END = 19,
 };
+
+// Where the frame tick honours a pause request, and so where play can be paused.
+inline bool isPausableState(int state) {
+    switch (state) {
+        case STATE_PLAYING:
+        case STATE_LEVEL_CLEAR_BONUS:
+        case STATE_UNUSED:
+        case STATE_LEVEL_END_DELAY:
+        case STATE_BONUS_INTRO:
+        case STATE_LEVEL_START:
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Sound numbers of the board's rules and of the press that drives them.
 enum BoardSound {

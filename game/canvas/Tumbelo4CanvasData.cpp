@@ -81,7 +81,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     boardMirror.setGeometry(numbers, boardFrame->getX(), boardFrame->getY());
     board.configure(boardMirror.blockSize, boardMirror.xOffset, boardMirror.yOffset, boardMirror.rows,
                     boardMirror.columns, boardFrame->getX(), boardFrame->getY());
-    board.gameState = 0;
+    board.gameState = STATE_LOADING;
     board.nextBonusNumber = 0;
     board.startRows = boardMirror.rows;
     board.colours = 4;
@@ -143,7 +143,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
         // The display list holds it.
         particles->release();
     }
-    switchState(1);
+    switchState(STATE_START_MENU);
     GameCanvas2::setData(loader);
 }
 

@@ -21,14 +21,6 @@
 namespace {
 
 constexpr int kNeutral = 128;
-// Game states of the canvas's own (the board's are in BoardCodes.h).
-constexpr int kStateGameOver = 7;
-constexpr int kStateUnused = 9;
-constexpr int kStateRewards = 11;
-constexpr int kStateCountdownStats = 12;
-constexpr int kStatePuzzleStats = 13;
-constexpr int kStatePaused = 14;
-constexpr int kStateChallengeIntro = 17;
 // The strategy mode of a strategy challenge.
 constexpr int kModeStrategyChallenge = 10;
 
@@ -59,34 +51,20 @@ lang::String labelText(const char* key) {
     return lang::String::getResourceString(lang::String(key)) + " ";
 }
 
-bool honoursPause(int state) {
-    switch (state) {
-        case STATE_PLAYING:
-        case STATE_LEVEL_CLEAR_BONUS:
-        case kStateUnused:
-        case STATE_LEVEL_END_DELAY:
-        case STATE_BONUS_INTRO:
-        case STATE_LEVEL_START:
-            return true;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 void Tumbelo4Canvas::nextFrame() {
     lang::Lock lock(*this, true);
     if (pauseRequest) {
-        if (honoursPause(board.gameState)) {
-            menuReturnState = kStatePaused;
+        if (isPausableState(board.gameState)) {
+            menuReturnState = STATE_PAUSED;
             togglepause();
         }
         // The challenge intro keeps the request until the game starts.
-        if (board.gameState != kStateChallengeIntro) pauseRequest = false;
+        if (board.gameState != STATE_CHALLENGE_INTRO) pauseRequest = false;
     }
     board.UpdateScore();
-    if (board.gameState == STATE_LEVEL_CLEAR_BONUS || board.gameState == kStateUnused) shimmerBonusBlocks();
+    if (board.gameState == STATE_LEVEL_CLEAR_BONUS || board.gameState == STATE_UNUSED) shimmerBonusBlocks();
     stepFloatingNumbers();
     stepGameState();
     GameCanvas2::nextFrame();
@@ -145,18 +123,18 @@ void Tumbelo4Canvas::runModeFrame() {
 
 void Tumbelo4Canvas::stepGameState() {
     switch (board.gameState) {
-        case 0:
-        case 2:
-        case 4:
-        case 5:
+        case STATE_LOADING:
+        case STATE_WORLD_MAP:
+        case STATE_AREA_MAP_AGAIN:
+        case STATE_GAME_PARLOR:
             break;
         case STATE_OVERFLOW:
             updateCrack();
             break;
-        case kStatePaused:
+        case STATE_PAUSED:
             // The level clock stands still: togglepause moves its start by the pause's real length.
             break;
-        case kStateRewards:
+        case STATE_REWARDS:
             if (coinCountUpDone && !trophyCountStarted) {
                 trophyCountStarted = true;
                 StartTrophyCountReward(false);
@@ -180,7 +158,7 @@ void Tumbelo4Canvas::stepGameState() {
         case STATE_LEVEL_END_DELAY:
             levelEndDelayStep();
             break;
-        case kStateGameOver:
+        case STATE_GAME_OVER:
             gameOverStep();
             break;
         default:
@@ -317,11 +295,11 @@ void Tumbelo4Canvas::levelEndDelayStep() {
     if (levelCompleteBanner) levelCompleteBanner->show(false);
     if (timeUp) timeUp->show(false);
     if (board.gameMode == MODE_COUNTDOWN) {
-        board.gameState = kStateCountdownStats;
+        board.gameState = STATE_COUNTDOWN_STATS;
         setNotify(kCountdownStatsSeconds, lang::String("STATSDONE"), NOTIFY_IN_SECONDS, nullptr, nullptr);
         showCountdownStatistics();
     } else if (board.gameMode == MODE_PUZZLE && !board.questFlag) {
-        board.gameState = kStatePuzzleStats;
+        board.gameState = STATE_PUZZLE_STATS;
         setNotify(kPuzzleStatsSeconds, lang::String("STATSDONE"), NOTIFY_IN_SECONDS, nullptr, nullptr);
         if (auto* text = bound<sprite::NewFontSprite>("consoletext")) {
             text->setAlignment(1);

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kNeutral = 128;
-constexpr int kStateGameOver = 7;
 constexpr int kSoundGameOver = 12;
 constexpr int kGameOverFrames = 120;
 // Clips the game loads again when it needs them.
@@ -101,7 +100,7 @@ void Tumbelo4Canvas::showGameOver(bool show) {
         if (banner) banner->show(false);
         return;
     }
-    board.gameState = kStateGameOver;
+    board.gameState = STATE_GAME_OVER;
     music(false);
     playAudio(kSoundGameOver);
     if (banner) {

@@ -11,24 +11,16 @@
 
 namespace {
 
-constexpr int kParlorState = 5;
-constexpr int kGameOverState = 7;
-constexpr int kLevelStartState = 16;
-constexpr int kCountdownStatsState = 12;
-constexpr int kPuzzleStatsState = 13;
-constexpr int kPauseState = 14;
-
 // A game that can be quit: on screen and paused by the menu, or in play. Elsewhere (the parlor's
 // menu, a game already over) there is no score left to offer.
 bool gameToQuit(int state) {
-    return state == kPauseState || state == 6 || state == 8 || state == 9 || state == 10 || state == 15 ||
-           state == 16;
+    return state == STATE_PAUSED || isPausableState(state);
 }
 
 // The level was won before the quit: cleared, its bonus under way, or the countdown's statistics.
 bool wonBeforeQuit(int stateBeforePause) {
-    return stateBeforePause == 8 || stateBeforePause == 9 || stateBeforePause == 10 ||
-           stateBeforePause == kCountdownStatsState;
+    return stateBeforePause == STATE_LEVEL_CLEAR_BONUS || stateBeforePause == STATE_UNUSED ||
+           stateBeforePause == STATE_LEVEL_END_DELAY || stateBeforePause == STATE_COUNTDOWN_STATS;
 }
 
 }  // namespace
@@ -43,8 +35,8 @@ void Tumbelo4Canvas::onNoGlobal(const ActionCall& call) {
     setHighScore(false);
     const bool tableShown = scoreTableShown();
     if ((leaveToParlor && !tableShown) || board.gameMode == MODE_PUZZLE) {
-        switchState(kParlorState);
-    } else if (board.gameState == kGameOverState && !tableShown) {
+        switchState(STATE_GAME_PARLOR);
+    } else if (board.gameState == STATE_GAME_OVER && !tableShown) {
         showNamed("blackdrop");
         showNamed("replay");
     }
@@ -53,8 +45,8 @@ void Tumbelo4Canvas::onNoGlobal(const ActionCall& call) {
 void Tumbelo4Canvas::onNoSubmit(const ActionCall& call) {
     if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
     if (leaveToParlor) {
-        switchState(kParlorState);
-    } else if (board.gameState == kGameOverState) {
+        switchState(STATE_GAME_PARLOR);
+    } else if (board.gameState == STATE_GAME_OVER) {
         showNamed("blackdrop");
         showNamed("replay");
     } else {
@@ -64,16 +56,16 @@ void Tumbelo4Canvas::onNoSubmit(const ActionCall& call) {
 
 void Tumbelo4Canvas::onStatsDone(const ActionCall&) {
     // A notice that outlives its screen is dropped.
-    if (board.gameMode == MODE_COUNTDOWN && board.gameState == kCountdownStatsState) {
+    if (board.gameMode == MODE_COUNTDOWN && board.gameState == STATE_COUNTDOWN_STATS) {
         if (board.questFlag) {
             GoBackToAreaMap(true);
         } else {
             showGameOver(true);
         }
-    } else if (board.gameMode == MODE_PUZZLE && board.gameState == kPuzzleStatsState) {
+    } else if (board.gameMode == MODE_PUZZLE && board.gameState == STATE_PUZZLE_STATS) {
         hide("consoletext");
         board.ResetGrid(true);
-        board.gameState = kLevelStartState;
+        board.gameState = STATE_LEVEL_START;
         music(false);
         music(true);
         if (auto* shown = bound<sprite::NumberSprite>("linesleft")) shown->setNumber(board.linesLeft);
@@ -102,7 +94,7 @@ void Tumbelo4Canvas::onQuit(const ActionCall&) {
         hide("questmenu");
         hide("bonus");
         board.stopAllBlocks();
-        GoBackToAreaMap(wonBeforeQuit(board.gameState == kPauseState ? stateBeforePause : board.gameState));
+        GoBackToAreaMap(wonBeforeQuit(board.gameState == STATE_PAUSED ? stateBeforePause : board.gameState));
         return;
     }
     leaveToParlor = true;
@@ -111,7 +103,7 @@ void Tumbelo4Canvas::onQuit(const ActionCall&) {
     hide("bonus");
     boardSeed = board.getRandom().getLong();
     if (board.score <= 0) {
-        switchState(kParlorState);
+        switchState(STATE_GAME_PARLOR);
         return;
     }
     showNamed("blackdrop");
@@ -121,7 +113,7 @@ void Tumbelo4Canvas::onQuit(const ActionCall&) {
     }
     // No service: the local table at once, and the parlor unless the table shows.
     setHighScore(false);
-    if (!scoreTableShown() || board.gameMode == MODE_PUZZLE) switchState(kParlorState);
+    if (!scoreTableShown() || board.gameMode == MODE_PUZZLE) switchState(STATE_GAME_PARLOR);
 }
 
 void Tumbelo4Canvas::onYesReplay(const ActionCall&) {
@@ -134,7 +126,7 @@ void Tumbelo4Canvas::onNoReplay(const ActionCall&) {
     hide("replay");
     boardSeed = board.getRandom().getLong();
     if (board.gameMode != MODE_PUZZLE) {
-        switchState(kParlorState);
+        switchState(STATE_GAME_PARLOR);
     } else if (scoreService_.reachable()) {
         showNamed("globalask");
     } else {

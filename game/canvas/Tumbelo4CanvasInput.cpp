@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kStateWorldMap = 2;
-constexpr int kStateAreaMapAgain = 4;
-constexpr int kStatePaused = 14;
 constexpr int kKeyEscape = 27;
 // Function keys arrive as their key code + 1000.
 constexpr int kPauseFunctionKeys[] = {1113, 1120};
@@ -114,21 +111,21 @@ bool Tumbelo4Canvas::OnKeyDown(window::Event* e, lang::Object*& hit, lang::Strin
     rememberKey(key);
     if (GameCanvas2::OnKeyDown(e, hit, action)) return true;
     const int state = board.gameState;
-    if (state == kStateWorldMap || state == kStateAreaMapAgain) return developerKey(key);
+    if (state == STATE_WORLD_MAP || state == STATE_AREA_MAP_AGAIN) return developerKey(key);
     if (state == STATE_PLAYING) {
         if (key == ' ') {
             board.advanceLine((board.linesLeft ^ 1) & 1);
             return true;
         }
         if (key == 'p' || key == 'P' || key == kPauseFunctionKeys[0] || key == kPauseFunctionKeys[1]) {
-            menuReturnState = kStatePaused;
+            menuReturnState = STATE_PAUSED;
             togglepause();
             return true;
         }
         if ((key == 'q' || key == 'Q') && developerFlag) board.levelSkip = true;
         return false;
     }
-    if (state == kStatePaused) {
+    if (state == STATE_PAUSED) {
         if (key == kKeyEscape) return false;
         togglepause();
         return true;
@@ -166,11 +163,11 @@ void Tumbelo4Canvas::togglepause() {
     lang::Lock lock(*this, true);
     auto* pauseButton = bound<sprite::ButtonSprite>("bpause");
     const bool clockRuns = board.bonusLevel || board.gameMode == MODE_COUNTDOWN;
-    if (board.gameState != kStatePaused) {
+    if (board.gameState != STATE_PAUSED) {
         if (levelCompleteBanner) levelCompleteBanner->show(false);
         music(false);
         stateBeforePause = board.gameState;
-        board.gameState = kStatePaused;
+        board.gameState = STATE_PAUSED;
         pausedAt_ = timeGetTime();
         for (const char* name : {"pausing", "blackdrop"}) {
             if (sprite::SpriteBase* s = getSpriteBase(name)) s->show(true);
@@ -185,7 +182,7 @@ void Tumbelo4Canvas::togglepause() {
         board.gameState = stateBeforePause;
         // The level clock leaves out the pause, by its real length.
         if (clockRuns) board.clockStart += static_cast<unsigned long>(timeGetTime() - pausedAt_);
-        if (board.gameState != 0) music(true);
+        if (board.gameState != STATE_LOADING) music(true);
         if (pauseButton) pauseButton->setState(sprite::ButtonSprite::BUTTON_UP);
         hide("blackdrop");
         board.pauseAllBlocks(false);

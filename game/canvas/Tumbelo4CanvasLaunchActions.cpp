@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kIntroState = 17;
 constexpr int kTitleWrap = 220;
 // "startgame" follows a game's launch after this many frames, unless an intro dialog waits for OK.
 constexpr int kStartDelay = 30;
@@ -77,7 +76,7 @@ void Tumbelo4Canvas::onLaunchChallenge(const ActionCall&) {
         case NODE_MIXED:
             prepare(MODE_CLASSIC);
             showPlayArea();
-            board.gameState = kIntroState;
+            board.gameState = STATE_CHALLENGE_INTRO;
             startAfterTimer();
             break;
         case NODE_RELAPSE:

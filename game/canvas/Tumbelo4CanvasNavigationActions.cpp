@@ -104,14 +104,14 @@ void Tumbelo4Canvas::onShowAreaMap(const ActionCall& call) {
     const int area = lang::Integer::parseInt(call.rest.c_str());
     if (area < 1 || area > UserData::kAreas || !call.rest.equals(lang::String(area))) return;
     areaName = call.rest;
-    switchState(3);
+    switchState(STATE_AREA_MAP);
 }
 
 void Tumbelo4Canvas::onMoveToNextWorldMapArea(const ActionCall& call) {
     call.clearNotice();
     const int completed = getMapNumber();
     if (completed < 1 || completed > UserData::kAreas) return;
-    switchState(2);
+    switchState(STATE_WORLD_MAP);
     if (worldMap) worldMap->MoveFlagToChallenge(completed);
 }
 
@@ -119,7 +119,7 @@ void Tumbelo4Canvas::onMoveToNextWorldMapArea(const ActionCall& call) {
 
 void Tumbelo4Canvas::onGameParlorButton(const ActionCall&) {
     showNamed("blackdrop");
-    switchState(5);
+    switchState(STATE_GAME_PARLOR);
 }
 
 void Tumbelo4Canvas::onPuzzleChooserStart(const ActionCall&) {
@@ -136,7 +136,7 @@ void Tumbelo4Canvas::onPuzzleChooserStart(const ActionCall&) {
 
 void Tumbelo4Canvas::onPuzzleChooserBack(const ActionCall&) {
     hide("puzzlechooserdlg");
-    switchState(5);
+    switchState(STATE_GAME_PARLOR);
 }
 
 // ---- The profile list

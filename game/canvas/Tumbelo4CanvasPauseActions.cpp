@@ -15,30 +15,19 @@
 
 namespace {
 
-constexpr int kParlorState = 5;
-constexpr int kPlayState = 6;
-constexpr int kGameOverState = 7;
-constexpr int kPauseState = 14;
-constexpr int kIntroState = 17;
-constexpr int kPuzzleMode = 3;
-
-// Where the frame tick honours a pause, and so where play can be paused.
-bool pausable(int state) {
-    return state == 6 || state == 8 || state == 9 || state == 10 || state == 15 || state == 16;
-}
-
 // Where the menu's cancel takes the game back to.
 bool resumable(int state) {
-    return (state >= 6 && state <= 10) || state == 12 || state == 13 || state == 16;
+    return (state >= STATE_PLAYING && state <= STATE_LEVEL_END_DELAY) || state == STATE_COUNTDOWN_STATS ||
+           state == STATE_PUZZLE_STATS || state == STATE_LEVEL_START;
 }
 
 }  // namespace
 
 void Tumbelo4Canvas::onPause(const ActionCall&) {
-    if (pausable(board.gameState)) {
-        menuReturnState = kPauseState;
+    if (isPausableState(board.gameState)) {
+        menuReturnState = STATE_PAUSED;
         togglepause();
-    } else if (board.gameState == kIntroState) {
+    } else if (board.gameState == STATE_CHALLENGE_INTRO) {
         // Honoured as soon as play begins.
         pauseRequest = true;
     }
@@ -46,13 +35,13 @@ void Tumbelo4Canvas::onPause(const ActionCall&) {
 
 void Tumbelo4Canvas::onMenu(const ActionCall&) {
     const char* menu = board.questFlag ? "questmenu" : "menu";
-    if (board.gameState == kPauseState) {
+    if (board.gameState == STATE_PAUSED) {
         showNamed("blackdrop");
         showNamed(menu);
-    } else if (board.gameState == kParlorState) {
+    } else if (board.gameState == STATE_GAME_PARLOR) {
         showNamed("blackdrop");
         showNamed("menu");
-    } else if (pausable(board.gameState)) {
+    } else if (isPausableState(board.gameState)) {
         menuReturnState = board.gameState;
         togglepause();
         showNamed("blackdrop");
@@ -67,16 +56,16 @@ void Tumbelo4Canvas::onMenuInAnyCase(const ActionCall&) {
 }
 
 void Tumbelo4Canvas::onResume(const ActionCall&) {
-    if (board.gameState == kPauseState) togglepause();
+    if (board.gameState == STATE_PAUSED) togglepause();
 }
 
 void Tumbelo4Canvas::onCancel(const ActionCall& call) {
     if (auto* dialog = dynamic_cast<sprite::SpriteBase*>(call.sender)) dialog->show(false);
-    if (resumable(menuReturnState) && board.gameState == kPauseState) {
+    if (resumable(menuReturnState) && board.gameState == STATE_PAUSED) {
         hide("menu");
         hide("questmenu");
         togglepause();
-    } else if (board.gameState == kParlorState) {
+    } else if (board.gameState == STATE_GAME_PARLOR) {
         hide("menu");
     }
     showBackdropForDialogs();
@@ -106,7 +95,7 @@ void Tumbelo4Canvas::onHighScores(const ActionCall&) {
 }
 
 void Tumbelo4Canvas::onClosed(const ActionCall& call) {
-    const bool pausedByMenu = menuReturnState == kPlayState && board.gameState == kPauseState;
+    const bool pausedByMenu = menuReturnState == STATE_PLAYING && board.gameState == STATE_PAUSED;
     if (call.sender && call.sender == getSpriteBase("options")) {
         sprite::User* store = getUser();
         highlightOption = !store || store->getIntOption("hiliteBlocks", 1) != 0;
@@ -126,13 +115,13 @@ void Tumbelo4Canvas::onClosed(const ActionCall& call) {
         return;
     }
     if (call.sender && call.sender == getSpriteBase("hscores")) {
-        if (board.gameState == kGameOverState && board.gameMode != kPuzzleMode) {
+        if (board.gameState == STATE_GAME_OVER && board.gameMode != MODE_PUZZLE) {
             showNamed("blackdrop");
             showNamed("replay");
             return;
         }
         if (leaveToParlor) {
-            switchState(kParlorState);
+            switchState(STATE_GAME_PARLOR);
         } else if (pausedByMenu) {
             hide("menu");
             hide("questmenu");

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kStateRewards = 11;
-constexpr int kStatePaused = 14;
 constexpr int kQuickClickMs = 499;
 constexpr int kBoardShakeFrames = 20;
 constexpr int kAllGoneSeconds = 2;
@@ -59,12 +57,12 @@ bool Tumbelo4Canvas::OnMouseDown(window::Event* e, lang::Object*& hit, lang::Str
         }
     }
     switch (board.gameState) {
-        case kStateRewards: {
+        case STATE_REWARDS: {
             auto* next = bound<sprite::Sprite>("buttonrewardscontinue");
             if (!next || !next->visible()) ShowAllChallengeEndRewards();
             return taken;
         }
-        case kStatePaused:
+        case STATE_PAUSED:
             if (ADialogIsOpen() || (taken && !action.isEmpty())) return taken;
             action = "bresume";
             return true;

@@ -237,10 +237,10 @@ void Tumbelo4Canvas::setHighScore(bool global) {
     if (global) table->addGlobalScore(name, modeKey, enteredLevel, entered);
     lang::Lock lock(*this, true);
     if (table->visible() || board.gameMode == 3) return;
-    if (board.gameState == 7) {
+    if (board.gameState == STATE_GAME_OVER) {
         showNamed("blackdrop", true);
         showNamed("replay", true);
-    } else if (board.gameState == 0) {
+    } else if (board.gameState == STATE_LOADING) {
         showNamed("blackdrop", false);
     }
 }

@@ -35,25 +35,25 @@ void Tumbelo4Canvas::openInBrowser(const char* url) {
 // ---- Screens
 
 void Tumbelo4Canvas::onButtonWorldMap(const ActionCall&) {
-    switchState(2);
+    switchState(STATE_WORLD_MAP);
 }
 
 void Tumbelo4Canvas::onButtonStart(const ActionCall&) {
     // Built afresh from the current profile's records.
     if (worldMap) worldMap->initialize(nullptr, lang::String("WorldMap"), userData, getUser());
-    switchState(2);
+    switchState(STATE_WORLD_MAP);
 }
 
 void Tumbelo4Canvas::onMainMenu(const ActionCall&) {
-    switchState(1);
+    switchState(STATE_START_MENU);
 }
 
 void Tumbelo4Canvas::onExitShop(const ActionCall&) {
-    switchState(4);
+    switchState(STATE_AREA_MAP_AGAIN);
 }
 
 void Tumbelo4Canvas::onExitCasino(const ActionCall&) {
-    switchState(4);
+    switchState(STATE_AREA_MAP_AGAIN);
 }
 
 // ---- Profiles

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kRewardsState = 11;
-constexpr int kQuestEndState = 19;
 // The quest's last challenge: area 10's node 35.
 constexpr int kLastArea = 10;
 constexpr int kLastChallenge = 34;
@@ -28,13 +26,13 @@ constexpr int kFireworksWithout = 35;
 
 void Tumbelo4Canvas::onRewardsContinue(const ActionCall&) {
     // The button is pressed once: a second press finds another screen and credits nothing again.
-    if (board.gameState != kRewardsState) return;
+    if (board.gameState != STATE_REWARDS) return;
     if (!(board.questFlag && getMapNumber() == kLastArea && challengeNumber == kLastChallenge)) {
         GoBackToAreaMap(true);
         CleanUpRewards();
         return;
     }
-    board.gameState = kQuestEndState;
+    board.gameState = STATE_QUEST_END;
     CleanUpRewards();
     // Asked before this challenge is recorded, so the last node counts as completed already.
     const bool castleTrophy = areaMap && areaMap->CheckForAreaKeyTrophy(true);
@@ -85,8 +83,8 @@ void Tumbelo4Canvas::onShowCredits(const ActionCall&) {
 
 void Tumbelo4Canvas::onCreditsExit(const ActionCall&) {
     hide("questenddlg");
-    if (board.gameState != kQuestEndState) return;
-    switchState(1);
+    if (board.gameState != STATE_QUEST_END) return;
+    switchState(STATE_START_MENU);
     music(false);
 }
 
@@ -100,8 +98,8 @@ void Tumbelo4Canvas::onQuestEndTrophies(const ActionCall&) {
 
 void Tumbelo4Canvas::onTrophyRoomClose(const ActionCall&) {
     hide("trophyroom");
-    if (board.gameState != kQuestEndState) return;
-    switchState(1);
+    if (board.gameState != STATE_QUEST_END) return;
+    switchState(STATE_START_MENU);
     music(false);
 }
 
@@ -136,11 +134,11 @@ void Tumbelo4Canvas::onMiniTrophyRoom(const ActionCall&) {
 void Tumbelo4Canvas::onMiniWorldMap(const ActionCall&) {
     hide("mapminimenudlg");
     if (areaMap) areaMap->ShowBlackDrop(false);
-    switchState(2);
+    switchState(STATE_WORLD_MAP);
 }
 
 void Tumbelo4Canvas::onMiniMainMenu(const ActionCall&) {
     hide("mapminimenudlg");
     if (areaMap) areaMap->ShowBlackDrop(false);
-    switchState(1);
+    switchState(STATE_START_MENU);
 }

@@ -34,7 +34,6 @@ constexpr int kTitleFadeFlags = sprite::GameCanvas2::NOTIFY_REPLACE | sprite::Ga
 constexpr int kAreaTrophyFireworks = 20;
 constexpr int kAreaTrophySound = 29;
 // The rewards screen's state.
-constexpr int kRewardsState = 11;
 // The clips the area map plays first when it is back: its area's completion fanfare and arrival.
 constexpr int kPreloadedSounds[] = {25, 20};
 
@@ -171,7 +170,7 @@ void Tumbelo4Canvas::onShowNextReward(const ActionCall&) {
 
 void Tumbelo4Canvas::onRewardsDone(const ActionCall&) {
     // A notice that outlives the rewards screen must not enable its continue button again.
-    if (board.gameState != kRewardsState) return;
+    if (board.gameState != STATE_REWARDS) return;
     lang::Ref<lang::String> preload = lang::Ref<lang::String>::adopt(new lang::String("preloadMap"));
     lang::Ref<window::Event> event =
         lang::Ref<window::Event>::adopt(new window::Event(this, window::Event::ACTION_EVENT, preload.get()));

@@ -148,7 +148,7 @@ void Tumbelo4Canvas::ShowToughBlockCoin(int row, int column) {
 
 void Tumbelo4Canvas::ShowChallengeRewards() {
     lang::Lock lock(*this, true);
-    board.gameState = 11;
+    board.gameState = STATE_REWARDS;
     CleanUp();
     showNamed("consolemodetitles", false);
     for (const char* cover : {"bcover", "bcovertop"}) {
@@ -375,9 +375,8 @@ void Tumbelo4Canvas::ShowTrophyWin(int id) {
     if (id == UserData::kLifetimeCoinsTrophy || id == kAllCasinosTrophy || id == kShopTrophy)
         ShowFireworks(kFireworksOfBigTrophies);
     auto* trophy = bound<MagnifySprite>(own.c_str());
-    const bool inGame = board.gameState == 6 || board.gameState == 8 || board.gameState == 9 ||
-                        board.gameState == 10 || board.gameState == 15 || board.gameState == 16;
-    const bool onAreaMap = board.gameState == 3 || board.gameState == 4;
+    const bool inGame = isPausableState(board.gameState);
+    const bool onAreaMap = board.gameState == STATE_AREA_MAP || board.gameState == STATE_AREA_MAP_AGAIN;
     if (!trophy || (!inGame && !onAreaMap)) return;
     playAudio(kTrophyWinSound);
     if (inGame) {

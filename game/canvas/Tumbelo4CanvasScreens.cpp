@@ -55,7 +55,7 @@ void Tumbelo4Canvas::disableNamed(const char* name) {
 
 void Tumbelo4Canvas::switchState(int state) {
     lang::Lock lock(*this, true);
-    const bool areaMapScreen = state == 3 || state == 4;
+    const bool areaMapScreen = state == STATE_AREA_MAP || state == STATE_AREA_MAP_AGAIN;
     // Screens 3 and 4 hold the area map's monitor for the whole entry, like its reload does.
     std::optional<lang::Lock> mapLock;
     if (areaMapScreen && areaMap) mapLock.emplace(*areaMap);
@@ -70,7 +70,7 @@ void Tumbelo4Canvas::switchState(int state) {
         areaName = "";
     };
     switch (state) {
-        case 1:
+        case STATE_START_MENU:
             commonSteps();
             WriteProfileData();
             showNamed("blackdrop", false);
@@ -79,7 +79,7 @@ void Tumbelo4Canvas::switchState(int state) {
             leaveToParlor = false;
             clearQuestPlace();
             // The first entry, from setData, shows the start menu as the data made it.
-            if (board.gameState != 0 && startMenu) startMenu->fadeIn();
+            if (board.gameState != STATE_LOADING && startMenu) startMenu->fadeIn();
             showGameArea(false, false);
             if (worldMap) worldMap->show(false);
             if (areaMap) areaMap->show(false);
@@ -87,7 +87,7 @@ void Tumbelo4Canvas::switchState(int state) {
             showNamed("buttonminimenu", false);
             music(false);
             break;
-        case 2:
+        case STATE_WORLD_MAP:
             for (const char* banner : {"bonus", "timeup"}) {
                 if (auto* s = bound<sprite::Sprite>(banner)) s->unloadImage();
             }
@@ -103,11 +103,11 @@ void Tumbelo4Canvas::switchState(int state) {
             if (gameParlor) gameParlor->show(false);
             showGameArea(false, false);
             showNamed("buttonminimenu", false);
-            board.gameState = 2;
+            board.gameState = STATE_WORLD_MAP;
             music(true);
             break;
-        case 3:
-        case 4:
+        case STATE_AREA_MAP:
+        case STATE_AREA_MAP_AGAIN:
             commonSteps();
             showNamed("blackdrop", false);
             showNamed("pausing", false);
@@ -115,7 +115,7 @@ void Tumbelo4Canvas::switchState(int state) {
             if (worldMap) worldMap->show(false);
             if (startMenu) startMenu->show(false);
             showGameArea(false, false);
-            if (state == 3) {
+            if (state == STATE_AREA_MAP) {
                 LoadAreaMap(areaName);
             } else {
                 showNamed("shopdlg", false);
@@ -130,7 +130,7 @@ void Tumbelo4Canvas::switchState(int state) {
             board.gameState = state;
             music(true);
             break;
-        case 5:
+        case STATE_GAME_PARLOR:
             commonSteps();
             board.questFlag = false;
             showNamed("blackdrop", false);
@@ -335,7 +335,7 @@ void Tumbelo4Canvas::GoBackToAreaMap(bool won) {
         }
     }
     WriteProfileData();
-    switchState(4);
+    switchState(STATE_AREA_MAP_AGAIN);
 }
 
 void Tumbelo4Canvas::LoadAreaMap(const lang::String& area) {
@@ -382,24 +382,24 @@ void Tumbelo4Canvas::music(bool on) {
     }
     lang::String item;
     switch (board.gameState) {
-        case 2:
+        case STATE_WORLD_MAP:
             item = "+audioWorldMap";
             break;
-        case 3:
-        case 4:
+        case STATE_AREA_MAP:
+        case STATE_AREA_MAP_AGAIN:
             // Areas 4 and 9 share area 1's tune.
             item = areaName.equals("1") || areaName.equals("4") || areaName.equals("9")
                        ? lang::String("+audioArea1")
                        : lang::String("+audioArea") + areaName;
             break;
-        case 8:
+        case STATE_LEVEL_CLEAR_BONUS:
             item = "+m4";
             break;
-        case 19:
+        case STATE_QUEST_END:
             item = "+audioQuestComplete";
             break;
         default:
-            item = board.gameMode == 0 || board.gameMode == 1 ? "+m1" : "+m3";
+            item = board.gameMode == MODE_CLASSIC || board.gameMode == MODE_RELAPSE ? "+m1" : "+m3";
             break;
     }
     if (item.equalsIgnoreCase(musicNames[0])) {

@@ -34,7 +34,7 @@ void Tumbelo4Canvas::startParlorGame(int mode, const ActionCall& call) {
 }
 
 void Tumbelo4Canvas::onExitGameParlor(const ActionCall&) {
-    switchState(1);
+    switchState(STATE_START_MENU);
 }
 
 void Tumbelo4Canvas::onStartClassic(const ActionCall& call) {
