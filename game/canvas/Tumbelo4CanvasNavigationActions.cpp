@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kPuzzleMode = 3;
 // "HighScore:" and what follows: the dialog's own button name.
 constexpr int kHighScorePrefixLength = 10;
 
@@ -129,7 +128,7 @@ void Tumbelo4Canvas::onPuzzleChooserStart(const ActionCall&) {
     if (puzzle < 1 || puzzle > chooser->puzzleCount()) return;
     chooser->show(false);
     if (gameParlor) gameParlor->show(false);
-    board.gameMode = kPuzzleMode;
+    board.gameMode = MODE_PUZZLE;
     showGameArea(true, false);
     startGameNow(puzzle);
 }

@@ -218,7 +218,7 @@ void Tumbelo4Canvas::setHighScore(bool global) {
         lang::Lock lock(*this, true);
         name = profileName_;
         if (sprite::User* store = getUser()) store->setStringOption("MRUHSNAME", name);
-        entered = board.gameMode == 3 ? GetPuzzleHighscore() : board.score;
+        entered = board.gameMode == MODE_PUZZLE ? GetPuzzleHighscore() : board.score;
         enteredLevel = board.level;
         modeKey = lang::String("M") + board.gameMode;
         if (!table) return;
@@ -236,7 +236,7 @@ void Tumbelo4Canvas::setHighScore(bool global) {
     }
     if (global) table->addGlobalScore(name, modeKey, enteredLevel, entered);
     lang::Lock lock(*this, true);
-    if (table->visible() || board.gameMode == 3) return;
+    if (table->visible() || board.gameMode == MODE_PUZZLE) return;
     if (board.gameState == STATE_GAME_OVER) {
         showNamed("blackdrop", true);
         showNamed("replay", true);

@@ -27,7 +27,6 @@ constexpr int kConsoleCoinsY = 30;
 constexpr int kRewardCoinsX = 400;
 constexpr int kRewardCoinsY = 140;
 
-constexpr int kPuzzleMode = 3;
 constexpr int kThrownCoinsAtLeast = 3;
 constexpr int kMoreThrownCoins = 4;
 constexpr int kFirstCoinDelay = 6;
@@ -126,7 +125,7 @@ void Tumbelo4Canvas::ShowToughBlockCoin(int row, int column) {
     BlockSprite* block = boardMirror.blockAt(row, column);
     if (!coin || !block || !boardFrame) return;
     const int coins =
-        board.gameMode == kPuzzleMode ? 1 : kThrownCoinsAtLeast + board.getRandom().getInt(kMoreThrownCoins);
+        board.gameMode == MODE_PUZZLE ? 1 : kThrownCoinsAtLeast + board.getRandom().getInt(kMoreThrownCoins);
     const lang::Ref<lang::String> notice = actionText("animatecointototal");
     int delay = kFirstCoinDelay;
     for (int i = 0; i < coins; ++i) {

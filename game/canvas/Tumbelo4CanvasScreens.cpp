@@ -24,12 +24,6 @@
 
 namespace {
 
-constexpr int kModeRelapse = 1;
-constexpr int kModePuzzle = 3;
-constexpr int kModeSlider = 4;
-constexpr int kModeContinuous = 5;
-constexpr int kModeCountdown = 6;
-constexpr int kModeGeneratedPuzzle = 8;
 constexpr int kFlashlightStyle = 2;
 // The flashlight and the dark overlay stop this far inside the overlay's edge.
 constexpr int kOverlayInset = 17;
@@ -233,7 +227,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         for (int column = 0; column < boardMirror.columns; ++column) {
             BlockSprite* block = boardMirror.blockAt(row, column);
             if (!block) continue;
-            if (board.gameMode != kModeSlider) boardMirror.placeAtCell(*block, row, column);
+            if (board.gameMode != MODE_SLIDER) boardMirror.placeAtCell(*block, row, column);
             if (BlockPopSprite* pop = boardMirror.popAt(row, column))
                 pop->setPosition(block->getX(), block->getY());
         }
@@ -246,7 +240,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         ShowConsoleCoinUI(true);
     }
     ShowModeTitle(true);
-    if (board.questFlag || board.gameMode == kModeCountdown) showNamed("consolebombholder", true);
+    if (board.questFlag || board.gameMode == MODE_COUNTDOWN) showNamed("consolebombholder", true);
     if (board.questFlag) {
         showNamed("consoletrophyholder", true);
         showNamed("consoletrophyholderbevel", true);
@@ -260,16 +254,16 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
     }
     showNamed("consolescore", true);
     if (auto* linesLabel = bound<sprite::Sprite>("consolelinesleft")) {
-        const char* picture = board.gameMode == kModeCountdown    ? "+iConsoleSeconds"
-                              : board.gameMode == kModePuzzle     ? "+iConsoleBlocks"
-                              : board.gameMode == kModeContinuous ? "+iConsoleLines"
+        const char* picture = board.gameMode == MODE_COUNTDOWN    ? "+iConsoleSeconds"
+                              : board.gameMode == MODE_PUZZLE     ? "+iConsoleBlocks"
+                              : board.gameMode == MODE_CONTINUOUS ? "+iConsoleLines"
                                                                   : "+iConsoleLinesLeft";
         lang::Ref<window::Image> image =
             lang::Ref<window::Image>::adopt(new window::Image(lang::String(picture)));
         linesLabel->setImage(image.get());
         linesLabel->show(true);
     }
-    if (board.gameMode == kModePuzzle) showButton("buttonconsoleundo", true, puzzleUndoGrids.size() > 0);
+    if (board.gameMode == MODE_PUZZLE) showButton("buttonconsoleundo", true, puzzleUndoGrids.size() > 0);
     for (const char* piece : kConsolePieces) showNamed(piece, true);
     if (boardFrame) boardFrame->show(true);
     if (gameParlor) gameParlor->show(false);
@@ -292,7 +286,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
             }
         }
     }
-    if (board.gameMode != kModePuzzle && board.gameMode != kModeGeneratedPuzzle && !board.bonusLevel) {
+    if (board.gameMode != MODE_PUZZLE && board.gameMode != MODE_GENERATED_PUZZLE && !board.bonusLevel) {
         if (auto* cover = bound<sprite::ButtonSprite>("bcover")) {
             cover->setState(sprite::ButtonSprite::BUTTON_UP);
             cover->show(true);
@@ -303,7 +297,7 @@ void Tumbelo4Canvas::showGameArea(bool show, bool keepBlockFrames) {
         boardFrame->forceCompositing = false;
         boardFrame->refresh();
     }
-    if (board.gameMode == kModeRelapse) {
+    if (board.gameMode == MODE_RELAPSE) {
         if (auto* coverTop = bound<sprite::ButtonSprite>("bcovertop")) {
             coverTop->setState(sprite::ButtonSprite::BUTTON_UP);
             coverTop->show(true);
@@ -428,7 +422,7 @@ void Tumbelo4Canvas::ShowModeTitle(bool show) {
     if (!titles) return;
     if (show) {
         titles->setFrame(board.gameMode);
-        titles->setPosition(kModeTitleX, board.gameMode == kModeRelapse ? kRelapseModeTitleY : kModeTitleY);
+        titles->setPosition(kModeTitleX, board.gameMode == MODE_RELAPSE ? kRelapseModeTitleY : kModeTitleY);
     }
     titles->show(show);
 }
