@@ -114,6 +114,13 @@ protected:
     }
 
     // Presses the sprite once it shows, and keeps the screen before the press under name.
+    // Up to 10 s for the sprite to show (within that tolerance), then a picture of the screen.
+    void shootWhenShown(const std::string& path, double tolerance, const std::string& name) {
+        ASSERT_TRUE(x.waitUntil([&] { return player.shows(path, tolerance); }, 10000L * GameSession::timeScale))
+            << path << " never showed";
+        player.restPointer();
+        shoot(name);
+    }
     void pressWhenShown(const std::string& path, const std::string& name = "") {
         ASSERT_TRUE(player.waitFor(path)) << path << " never showed";
         if (!name.empty()) {
@@ -158,11 +165,7 @@ protected:
     // challenge launched and played to its end, the rewards or the failure, and back on the map.
     void playTheQuest() {
         pressWhenShown("startmenudlg/buttonstart");
-        ASSERT_TRUE(x.waitUntil([&] { return player.shows("worldmapdlg/worldmappicture", kCoveredPanel); },
-                                10000L * GameSession::timeScale))
-            << "the world map never showed";
-        player.restPointer();
-        shoot("world-map");
+        ASSERT_NO_FATAL_FAILURE(shootWhenShown("worldmapdlg/worldmappicture", kCoveredPanel, "world-map"));
         x.typeText(kDeveloperCode);
         x.typeText("1c");
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -271,11 +274,7 @@ protected:
         pressWhenShown("mapminimenudlg/bminimainmenu", "mini-menu");
         ASSERT_TRUE(player.waitFor("startmenudlg/starttitle")) << "the mini menu's main menu led elsewhere";
         pressWhenShown("startmenudlg/boptions");
-        ASSERT_TRUE(x.waitUntil([&] { return player.shows("options/bg", kCoveredPanel); },
-                                10000L * GameSession::timeScale))
-            << "the options never opened";
-        player.restPointer();
-        shoot("options");
+        ASSERT_NO_FATAL_FAILURE(shootWhenShown("options/bg", kCoveredPanel, "options"));
         // The music knob stands at its volume on the slide, whose ends the options' data places.
         const util::RectangleNM options = layout.where("options");
         const util::RectangleNM knob = layout.where("options/sliderMusic");
