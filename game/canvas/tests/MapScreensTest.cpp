@@ -173,6 +173,16 @@ TEST_F(MapScreens, everyMapIsKeptAsAPicture) {
         const std::string name = "area-" + std::to_string(area);
         openArea(std::to_string(area));
         keep(name);
+        if (area == 1) {
+            // The mini menu drops from its button.
+            auto* menu = named<sprite::Sprite>("buttonminimenu");
+            pressMiddle(*menu, 0, 0);
+            frames(20);
+            EXPECT_TRUE(shown("mapminimenudlg"));
+            keep(name + "-mini-menu");
+            pressMiddle(*menu, 0, 0);
+            frames(20);
+        }
         // The hover title of the casino, and of the lowest classic node.
         int casino = -1, lowClassic = -1;
         for (int i = 0; i < areaMap->getNodeCount(); ++i) {
