@@ -79,9 +79,6 @@ int framesPerRow(AnimateSprite& s) {
     return cols < 1 ? 1 : cols;
 }
 
-// Screen places of the scroll arrows: left, right, up, down.
-constexpr int kArrowScreenX[MapScrollViews::kArrows] = {715, 766, 738, 738};
-constexpr int kArrowScreenY[MapScrollViews::kArrows] = {539, 539, 516, 567};
 const char* const kArrowNames[MapScrollViews::kArrows] = {"mapscrollleft", "mapscrollright", "mapscrollup",
                                                           "mapscrolldown"};
 
@@ -445,7 +442,8 @@ void Map::initializeCommon() {
         setStateFrames(*arrow, 2, 0, 1);
         arrow->hitByBounding = false;
         addChild(arrow, kArrowNames[a]);
-        arrow->setPosition(kArrowScreenX[a] - getX(), kArrowScreenY[a] - getY());
+        arrow->setPosition(MapScrollViews::kArrowScreenX[a] - getX(),
+                           MapScrollViews::kArrowScreenY[a] - getY());
     }
     ConfigScrollArrows();
 

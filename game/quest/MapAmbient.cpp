@@ -92,7 +92,12 @@ void Map::CreateAmbient() {
                     cloudPicture(cloud.get());
                 }
                 cloud->setPosition(getWidth() + 1, 0);
-                addChild(cloud.get());
+                if (cloudPictureOfSix) {
+                    // Solid clouds drift just above the picture, behind the nodes and the shop.
+                    add(cloud.get(), background_.get());
+                } else {
+                    addChild(cloud.get());
+                }
             }
             StartCloudAnim(true);
             break;

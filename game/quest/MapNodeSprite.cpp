@@ -126,7 +126,8 @@ void MapNodeSprite::initialize(Challenge* challenge, sprite::DialogSprite* map, 
         title_->setPosition(cx - title_->getWidth() / 2, getY() - title_->getHeight() / 2 + 40);
         title_->setFrame(kSpecialTitleFrame);
     } else {
-        title_->setPosition(cx - title_->getWidth() / 2, getY() + title_->getHeight() + 3);
+        title_->setPosition(cx - title_->getWidth() / 2,
+                            titleTop(getY(), title_->getHeight(), map ? map->getY() : 0));
         if (t < NODE_EXIT) title_->setFrame(t);
     }
     title_->show(false);
@@ -327,6 +328,12 @@ void MapNodeSprite::startStarPass() {
     quest::notifyAtEnd(star_, this, "continuestaranim");
 }
 
+int MapNodeSprite::titleTop(int nodeTop, int titleHeight, int mapY) {
+    constexpr int kWindowHeight = 600;
+    const int below = nodeTop + titleHeight + 3;
+    return below + kTitlePlateHeight + mapY > kWindowHeight ? nodeTop + 8 - kTitlePlateHeight : below;
+}
+
 void MapNodeSprite::ShowTitle(bool show) {
     if (!nodeImage_) return;
     addToBounding();
@@ -336,6 +343,9 @@ void MapNodeSprite::ShowTitle(bool show) {
     } else {
         if (star_->getFrame() == stateRow() * columnsOf(star_)) startStarPass();
         if (type() != NODE_EXIT) {
+            if (!isSpecial())
+                title_->setPosition(title_->getX(),
+                                    titleTop(getY(), title_->getHeight(), map_ ? map_->getY() : 0));
             if (type() == NODE_SHOP) title_->setFrame(locked ? kShopLockedTitleFrame : kShopOpenTitleFrame);
             title_->setColorBalance(20, 128, 128, 128);
             title_->setAlphaDestination(128, 6);

@@ -36,6 +36,12 @@ public:
     static constexpr int kSpecialTitleFrame = 12;
     static constexpr int kShopLockedTitleFrame = 8;
     static constexpr int kShopOpenTitleFrame = 13;
+    // The title's plate fills the top of its frame to this height; the rest of the frame is clear.
+    static constexpr int kTitlePlateHeight = 32;
+
+    // The top of a title frame of titleHeight for a node whose picture's top is nodeTop, with the map
+    // at mapY on the screen: below the node, or above it where the plate would pass the window's foot.
+    static int titleTop(int nodeTop, int titleHeight, int mapY);
 
     MapNodeSprite() = default;
     ~MapNodeSprite() override;

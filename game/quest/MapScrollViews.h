@@ -10,6 +10,9 @@ class MapScrollViews {
 public:
     enum Arrow { ARROW_LEFT = 0, ARROW_RIGHT = 1, ARROW_UP = 2, ARROW_DOWN = 3 };
     static constexpr int kArrows = 4;
+    // Where the arrows stand on the screen, whatever the map's position: left, right, up, down.
+    static constexpr int kArrowScreenX[kArrows] = {715, 766, 738, 738};
+    static constexpr int kArrowScreenY[kArrows] = {539, 539, 516, 567};
     // Views of an area, and the scroll state words that record which were uncovered.
     static constexpr int kViews = 8;
 

@@ -627,8 +627,10 @@ void nodeButton(AssetSink& sink, const std::string& item, const std::string& lab
                1, 2, {{"states", "up,over"}});
 }
 
+// The map places the four arrows 23 to 51 pixels apart as a cross at the window's corner: each is
+// small enough to keep clear of its neighbours and of the window's edges.
 void roundArrowButton(AssetSink& sink, const std::string& item, double angle) {
-    const int s = 44;
+    const int s = 32;
     sink.image(item, "map buttons",
                frames(s, s, 3, 1,
                       [&](cairo_t* cr, int frame, int) {
@@ -636,18 +638,18 @@ void roundArrowButton(AssetSink& sink, const std::string& item, double angle) {
                               frame == 2 ? Colour::parse("#8a8a90") : Colour::parse("#ffb02e");
                           const Colour face = frame == 1 ? body.lighter(0.3) : body;
                           cairo_push_group(cr);
-                          artkit::circlePath(cr, s / 2.0, s / 2.0, 18);
+                          artkit::circlePath(cr, s / 2.0, s / 2.0, 13);
                           if (frame == 1) {
                               artkit::paintSoftShadow(cr, Colour{1, 0.9, 0.5, 0.9}, 0, 0, 3);
                           } else {
                               artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.5}, 0, 2, 2);
                           }
-                          radial(cr, s / 2.0, s / 2.0, 18, face.lighter(0.4), face.darker(0.3));
+                          radial(cr, s / 2.0, s / 2.0, 13, face.lighter(0.4), face.darker(0.3));
                           cairo_fill_preserve(cr);
                           body.darker(0.6).use(cr);
                           cairo_set_line_width(cr, 2);
                           cairo_stroke(cr);
-                          arrowPath(cr, s / 2.0, s / 2.0, 11, angle);
+                          arrowPath(cr, s / 2.0, s / 2.0, 8, angle);
                           fillAndOutline(cr, kWhite, body.darker(0.6), 1.4);
                           cairo_pop_group_to_source(cr);
                           cairo_paint_with_alpha(cr, frame == 2 ? 0.55 : 1.0);
@@ -794,7 +796,8 @@ void addNodeJobs(const LookRef& look, AssetSink& sink, JobRunner& jobs) {
     });
     jobs.add("inodetitle", [look, &sink] {
         // The plate sits at the top of a frame that is taller than it: the map places the frame its
-        // own height below the node's top.
+        // own height below the node's top. Each plate is only as wide as its words, so that it stays
+        // clear of the neighbouring nodes and of the window's edges.
         sink.image(
             "inodetitle", "map nodes",
             frames(
@@ -802,15 +805,17 @@ void addNodeJobs(const LookRef& look, AssetSink& sink, JobRunner& jobs) {
                 [&](cairo_t* cr, int f, int) {
                     const int type = f == 12 ? int(NOTHING) : f == 13 ? int(SHOP) : f == 11 ? int(START) : f;
                     const Colour tint = f == 8 ? Colour::parse("#7a6a58") : look->type[size_t(type)];
-                    artkit::roundedRect(cr, 6, 3, 164, 26, 11);
+                    const artkit::TextStyle style = labelStyle(13, kWhite, tint.darker(0.7));
+                    const double words = artkit::measureText(cr, style, look->titles[size_t(f)]).advance;
+                    const double width = std::min(164.0, std::ceil(words) + 24);
+                    artkit::roundedRect(cr, 88 - width / 2, 3, width, 26, 11);
                     artkit::paintSoftShadow(cr, Colour{0, 0, 0, 0.5}, 0, 2, 2);
                     artkit::linearStops(cr, 0, 3, 0, 29, {{0, tint.lighter(0.2)}, {1, tint.darker(0.35)}});
                     cairo_fill_preserve(cr);
                     tint.darker(0.65).use(cr);
                     cairo_set_line_width(cr, 1.6);
                     cairo_stroke(cr);
-                    artkit::drawTextCentred(cr, labelStyle(13, kWhite, tint.darker(0.7)),
-                                            look->titles[size_t(f)], 88, 16);
+                    artkit::drawTextCentred(cr, style, look->titles[size_t(f)], 88, 16);
                 }),
             14, 1);
     });
@@ -944,8 +949,10 @@ void addMapScreenJobs(const LookRef& look, AssetSink& sink, JobRunner& jobs) {
                    8, 1);
     });
     jobs.add("iflagworld", [look, &sink] {
+        // The flag fills the top half of its frame: centred on a disc, it stands on the disc's upper
+        // half, clear of the start plate across the lower one.
         sink.image("iflagworld", "map flags",
-                   frames(38, 50, 8, 1,
+                   frames(38, 110, 8, 1,
                           [&](cairo_t* cr, int f, int) {
                               wavingFlag(cr, 10, 4, 44, 24, 17, f / 8.0, Colour::parse("#e8342c"),
                                          look->outline);
@@ -1166,8 +1173,10 @@ void addWorldMapButtonJobs(const LookRef& look, AssetSink& sink, JobRunner& jobs
             sink.image("iworldareabutton", "world map", canvas.toRaster());
         }
         {
-            artkit::Canvas canvas(110, 48);
-            banner(canvas.cr(), 8, 12, 94, 30, look->worldEnter, Colour::parse("#3fbf4a"), false, false);
+            // The map centres it on the area's disc, as it centres the flag: the plate lies across the
+            // disc's lower half, below the foot of the flag.
+            artkit::Canvas canvas(110, 60);
+            banner(canvas.cr(), 8, 24, 94, 30, look->worldEnter, Colour::parse("#3fbf4a"), false, false);
             sink.image("iworldmapstart", "world map", canvas.toRaster());
         }
         static const char* const kPennants[4] = {"#e8342c", "#3f8cff", "#f2c81a", "#3fbf4a"};

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 
 #include "corelib/io/ByteArrayInputStream.h"
+#include "corelib/platform/ImageDecoders.h"
+#include "game/quest/Flag.h"
 #include "game/quest/MapFiles.h"
+#include "game/quest/MapNodeSprite.h"
 #include "game/quest/MapScrollViews.h"
 #include "tools/contentlint/DataFile.h"
 
@@ -31,6 +35,39 @@ lang::Ref<io::ByteArrayInputStream> streamOver(const std::vector<uint8_t>& bytes
 bool isChallenge(int type) {
     return type >= NODE_CLASSIC && type <= NODE_MIXED;
 }
+
+// A rectangle of the map or of the screen.
+struct Box {
+    int x = 0, y = 0, w = 0, h = 0;
+
+    bool empty() const { return w <= 0 || h <= 0; }
+    Box at(int dx, int dy) const { return {x + dx, y + dy, w, h}; }
+    bool meets(const Box& o) const {
+        return !empty() && !o.empty() && x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h;
+    }
+    bool insideWindow() const { return x >= 0 && y >= 0 && x + w <= 800 && y + h <= 600; }
+};
+
+// One frame of a picture: its size and the box of the pixels a player sees in it.
+struct Frame {
+    int w = 0, h = 0;
+    Box ink;  // relative to the frame's top left; empty when the frame is clear
+
+    // The ink of the frame when its top left stands at (x, y).
+    Box inkAt(int x, int y) const { return ink.at(x, y); }
+    // The ink of the frame centred on (cx, cy), as the map centres its sprites.
+    Box inkCentredOn(int cx, int cy) const { return inkAt(cx - w / 2, cy - h / 2); }
+};
+
+// What the player must see and press on an area map, and the head-up buttons that stand over it, read
+// from the data file and the pictures it names.
+struct MapSprites {
+    bool known = false;
+    Box menu;                             // the Menu button, on the screen
+    Box arrows[MapScrollViews::kArrows];  // on the screen
+    std::vector<Frame> node, title;       // by frame
+    Frame sign, enter, play, playBelow, replay, replayBelow, flag;
+};
 
 // What the checks of one map read.
 struct MapSet {
@@ -60,6 +97,8 @@ public:
 
     std::vector<std::string> run() {
         checkNodePicture();
+        readMapSprites();
+        checkHeadUp();
         for (const char* name : {"WorldMap", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}) {
             MapSet map;
             if (read(name, map)) check(map);
@@ -116,6 +155,7 @@ private:
                                std::to_string(y) + " lies off the map's picture");
         }
         checkFlagPaths(m);
+        if (m.area) checkScreenLayout(m);
     }
 
     void checkWorldMap(const MapSet& m) {
@@ -283,6 +323,182 @@ private:
         }
     }
 
+    // ---- The layout of an area's screen: every node, sign, title and node button lies inside the
+    // window and clear of the Menu button and the scroll arrows in each view the player uses it in.
+
+    // The frames of a picture item cut into columns x rows; empty when it cannot be read.
+    std::vector<Frame> framesOf(const std::string& item, int columns, int rows) {
+        const std::vector<uint8_t> bytes = item_(item);
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        unsigned char alpha = 0;
+        if (bytes.size() < 8 || columns < 1 || rows < 1 ||
+            !ReadPNG(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()), pixels, w, h, alpha))
+            return {};
+        const std::unique_ptr<unsigned char[]> owned(pixels);
+        const int fw = w / columns, fh = h / rows;
+        std::vector<Frame> frames;
+        for (int f = 0; f < columns * rows; ++f) {
+            const int left = f % columns * fw, top = f / columns * fh;
+            int x0 = fw, y0 = fh, x1 = -1, y1 = -1;
+            for (int y = 0; y < fh; ++y)
+                for (int x = 0; x < fw; ++x) {
+                    // Soft shadows and glows fade out below a quarter of full cover.
+                    if (pixels[(size_t(top + y) * size_t(w) + size_t(left + x)) * 4 + 3] < 64) continue;
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+                }
+            frames.push_back({fw, fh, x1 < 0 ? Box{} : Box{x0, y0, x1 - x0 + 1, y1 - y0 + 1}});
+        }
+        return frames;
+    }
+
+    void readMapSprites() {
+        const std::vector<uint8_t> text = item_("datafile");
+        if (text.empty()) return;
+        const DataFile file = readDataFile(text.data(), text.size());
+        const auto record = [&](const std::string& name) -> const SpriteRecord* {
+            for (const SpriteRecord& r : file.records)
+                if (r.name == name && !r.images.empty() && r.numbers.size() >= 4) return &r;
+            return nullptr;
+        };
+        const auto itemOf = [&](const std::string& image) {
+            for (const ImageEntry& entry : file.images)
+                if (entry.name == image && entry.file.size() > 1 && entry.file[0] == '+')
+                    return entry.file.substr(1);
+            return image;
+        };
+        // The frames of a record's picture, or of another picture cut as the record cuts its own.
+        const auto frames = [&](const std::string& name, const std::string& picture = "") {
+            const SpriteRecord* r = record(name);
+            if (!r) return std::vector<Frame>();
+            return framesOf(picture.empty() ? itemOf(r->images[0]) : picture, r->numbers[2], r->numbers[3]);
+        };
+        const std::vector<Frame> menu = frames("buttonminimenu");
+        const SpriteRecord* menuRecord = record("buttonminimenu");
+        sprites_.node = frames("nodetype");
+        sprites_.title = frames("nodetitle");
+        const std::vector<Frame> sign = frames("nextareanode"), enter = frames("nodeenter"),
+                                 play = frames("nodeplay"),
+                                 playBelow = frames("nodeplay", "inodeplay_bottom"),
+                                 replay = frames("nodereplay"),
+                                 replayBelow = frames("nodereplay", "inodereplay_bottom"),
+                                 flag = frames("staranimbigflag");
+        for (const std::vector<Frame>* f : std::initializer_list<const std::vector<Frame>*>{
+                 &menu, &sprites_.node, &sprites_.title, &sign, &enter, &play, &playBelow, &replay,
+                 &replayBelow, &flag})
+            if (f->empty()) return;
+        if (sprites_.node.size() <= size_t(MapNodeSprite::kShopOpenFrame) ||
+            sprites_.title.size() <= size_t(MapNodeSprite::kShopOpenTitleFrame))
+            return;
+        sprites_.menu = menu[0].inkAt(menuRecord->numbers[0], menuRecord->numbers[1]);
+        for (int a = 0; a < MapScrollViews::kArrows; ++a) {
+            static const char* const kArrows[MapScrollViews::kArrows] = {"mapscrollleft", "mapscrollright",
+                                                                         "mapscrollup", "mapscrolldown"};
+            const std::vector<Frame> arrow = frames(kArrows[a]);
+            if (arrow.empty()) return;
+            sprites_.arrows[a] =
+                arrow[0].inkAt(MapScrollViews::kArrowScreenX[a], MapScrollViews::kArrowScreenY[a]);
+        }
+        sprites_.sign = sign[0];
+        sprites_.enter = enter[0];
+        sprites_.play = play[0];
+        sprites_.playBelow = playBelow[0];
+        sprites_.replay = replay[0];
+        sprites_.replayBelow = replayBelow[0];
+        sprites_.flag = flag.back();  // a flag rests on its last frame
+        sprites_.known = true;
+    }
+
+    // The map positions at which node n is used: where its activation puts the map in area 6; in
+    // areas 7 to 10 the view its activation scrolls to from each view that shows its picture whole,
+    // or that view itself when the activation does not scroll; the one view of the smaller areas.
+    std::vector<std::pair<int, int>> viewsOf(const MapSet& m, int n, const Box& picture) {
+        if (m.area < 6) return {{0, 0}};
+        if (m.area == 6) return {{std::max(800 - m.width, std::min(0, 400 - m.centreX(n))), 0}};
+        std::vector<std::pair<int, int>> views;
+        for (int v = 0; v < MapScrollViews::kViews; ++v) {
+            int x = 0, y = 0;
+            if (!MapScrollViews::view(m.area, v, m.width, m.height, x, y) || !picture.at(x, y).insideWindow())
+                continue;
+            const int to = MapScrollViews::activationView(m.area, x, y, m.width, m.height, n);
+            if (to >= 0) MapScrollViews::view(m.area, to, m.width, m.height, x, y);
+            if (std::find(views.begin(), views.end(), std::pair{x, y}) == views.end())
+                views.push_back({x, y});
+        }
+        return views;
+    }
+
+    // The head-up buttons stand where they are on every view of every area.
+    void checkHeadUp() {
+        if (!sprites_.known) return;
+        if (!sprites_.menu.insideWindow()) fail("datafile", "the Menu button is cut by the window's edge");
+        for (int a = 0; a < MapScrollViews::kArrows; ++a) {
+            if (!sprites_.arrows[a].insideWindow())
+                fail("datafile", "scroll arrow " + std::to_string(a + 1) + " is cut by the window's edge");
+            if (sprites_.arrows[a].meets(sprites_.menu))
+                fail("datafile", "the Menu button covers scroll arrow " + std::to_string(a + 1));
+        }
+    }
+
+    void checkScreenLayout(const MapSet& m) {
+        if (!sprites_.known || !m.width) return;
+        const std::string data = "mapdata_" + m.name;
+        const bool scrolls = m.area >= 6;
+        for (int n = 1; n <= int(m.nodes.size()); ++n) {
+            const int cx = m.centreX(n), cy = m.centreY(n), t = m.type(n);
+            const std::string node = "node " + std::to_string(n);
+            // What shows of the node, and what the player meets on and about it.
+            std::vector<std::pair<std::string, Box>> pieces;
+            const Box picture =
+                t == NODE_EXIT
+                    ? sprites_.sign.inkCentredOn(cx, cy)
+                    : sprites_.node[size_t(t == NODE_SHOP ? MapNodeSprite::kShopOpenFrame : t)].inkCentredOn(
+                          cx, cy);
+            pieces.push_back({t == NODE_EXIT ? "'s sign" : "", picture});
+            const bool special = m.nodes[size_t(n - 1)]->fields[Challenge::SPECIAL] != 0;
+            if (t == NODE_START)
+                pieces.push_back({"'s flag", sprites_.flag.inkCentredOn(cx, cy - Flag::kAreaLift)});
+            const std::vector<std::pair<int, int>> views = viewsOf(m, n, picture);
+            if (views.empty()) fail(data, node + " is never wholly on the screen in any of the area's views");
+            std::set<std::string> told;
+            for (const auto& [vx, vy] : views) {
+                std::vector<std::pair<std::string, Box>> shown = pieces;
+                if (t != NODE_EXIT && t != NODE_START && !special) {
+                    const Frame& title =
+                        sprites_.title[size_t(t == NODE_SHOP ? MapNodeSprite::kShopOpenTitleFrame : t)];
+                    const int top = MapNodeSprite::titleTop(cy - sprites_.node[0].h / 2, title.h, vy);
+                    shown.push_back({"'s title", title.inkAt(cx - title.w / 2, top)});
+                }
+                if (t == NODE_SHOP || t == NODE_CASINO) {
+                    shown.push_back({"'s enter button", sprites_.enter.inkCentredOn(cx, cy)});
+                } else if (t != NODE_EXIT && t != NODE_START && !special) {
+                    // The button above the node turns below it where the one above would leave the window.
+                    const bool below = cy - sprites_.play.h / 2 + vy < 0;
+                    shown.push_back({"'s play button",
+                                     (below ? sprites_.playBelow : sprites_.play).inkCentredOn(cx, cy)});
+                    shown.push_back({"'s replay button",
+                                     (below ? sprites_.replayBelow : sprites_.replay).inkCentredOn(cx, cy)});
+                }
+                const std::string where =
+                    scrolls ? " in the view at " + std::to_string(vx) + "," + std::to_string(vy) : "";
+                for (const auto& [what, box] : shown) {
+                    const Box onScreen = box.at(vx, vy);
+                    std::vector<std::string> faults;
+                    if (!onScreen.insideWindow()) faults.push_back("is cut by the window's edge");
+                    if (onScreen.meets(sprites_.menu)) faults.push_back("is covered by the Menu button");
+                    // The arrows draw over a title, and hovering one hides it.
+                    for (int a = 0; a < MapScrollViews::kArrows && scrolls && what != "'s title"; ++a)
+                        if (onScreen.meets(sprites_.arrows[a])) {
+                            faults.push_back("is covered by the scroll arrows");
+                            break;
+                        }
+                    for (const std::string& fault : faults)
+                        if (told.insert(what + fault).second) fail(data, node + what + " " + fault + where);
+                }
+            }
+        }
+    }
+
     // The node picture must be larger than the inset of the click area it makes (66 x 60).
     void checkNodePicture() {
         const std::vector<uint8_t> text = item_("datafile");
@@ -304,6 +520,7 @@ private:
     }
 
     const ItemBytes& item_;
+    MapSprites sprites_;
     std::vector<std::string> problems_;
 };
 

@@ -13,7 +13,11 @@
 //     opens an exit;
 //   - every node the scroll tables of areas 7 to 10 name exists, and each picture fits its views;
 //   - the node picture is larger than its click area's inset;
-//   - a flag path for every pair of neighbours, from one node's centre to the other's.
+//   - a flag path for every pair of neighbours, from one node's centre to the other's;
+//   - the screen of every area: each node's picture or sign, the start's flag, each title and the
+//     button over a node lie inside the window and off the Menu button (and, on the scrolling
+//     areas, off the scroll arrows) in each view the node is used in, and the Menu button keeps off
+//     the arrows.
 
 #include <cstdint>
 #include <functional>

@@ -13,6 +13,12 @@ AreaMap plain(int area, int width = 800, int height = 600) {
     return AreaMap(area, {{NODE_START, 100, 300}}, {{}}, width, height);
 }
 
+int childIndex(Map& map, sprite::SpriteBase* child) {
+    for (int i = 0; i < map.getChildCount(); ++i)
+        if (map.elementAt(i) == child) return i;
+    return -1;
+}
+
 int visibleBubbles(AreaMap& a) {
     int n = 0;
     for (int i = 0; i < Map::kBubbles; ++i) n += a.map->getBubble(i)->visible();
@@ -75,6 +81,22 @@ TEST(MapAmbient, eachAreaBuildsItsOwnLife) {
     snow.name = "1";
     snow.initialize();
     EXPECT_EQ(snow.map->getSnow(), nullptr) << "the next area's build removes the snow";
+}
+
+TEST(MapAmbient, areaSixsCloudsDriftAboveThePictureAndBehindTheNodes) {
+    AreaMap sky(6, {{NODE_START, 100, 300}, {NODE_SHOP, 300, 300}}, {{1}, {0}}, 1600, 600);
+    sky.initialize();
+    for (int k = 0; k < Map::kClouds; ++k) {
+        const int cloud = childIndex(*sky.map, sky.map->getCloud(k));
+        EXPECT_GT(cloud, 0) << "cloud " << k << " above the picture";
+        for (int n = 0; n < sky.map->getNodeCount(); ++n)
+            EXPECT_LT(cloud, childIndex(*sky.map, sky.map->getNode(n)))
+                << "cloud " << k << ", node " << n + 1;
+    }
+    // Cloud shadows still fall over everything.
+    AreaMap shade = plain(4);
+    shade.initialize();
+    EXPECT_GT(childIndex(*shade.map, shade.map->getCloud(0)), childIndex(*shade.map, shade.map->getNode(0)));
 }
 
 TEST(MapAmbient, areaEightGlintsACrystalEverySevenFrames) {

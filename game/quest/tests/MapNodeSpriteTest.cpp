@@ -141,6 +141,26 @@ TEST(MapNodeSprite, hoveringACompletedFlashlightNodeSpinsItsStarInRowEight) {
     EXPECT_EQ(n.node->star()->getFrame(), 8 * cols) << "back on its resting frame";
 }
 
+TEST(MapNodeSprite, aTitleStandsBelowItsNodeUnlessItsPlateWouldPassTheWindowsFoot) {
+    NodeTemplates templates;
+    RecordingCanvas canvas;
+    for (const int y : {300, 575, 580}) {
+        Ref<Challenge> record = challenge(1, 300, y, NODE_CLASSIC);
+        Ref<MapNodeSprite> node = Ref<MapNodeSprite>::adopt(new MapNodeSprite);
+        node->initialize(record.get(), nullptr, 0);
+        node->Unlock(false);
+        node->ShowTitle(true);
+        sprite::AnimateSprite& title = *node->title();
+        EXPECT_TRUE(title.visible());
+        if (y < 580) {
+            EXPECT_EQ(title.getY(), node->getY() + title.getHeight() + 3) << y;
+            EXPECT_LE(title.getY() + MapNodeSprite::kTitlePlateHeight, 600) << y;
+        } else {
+            EXPECT_EQ(title.getY() + MapNodeSprite::kTitlePlateHeight, node->getY() + 8) << "above the node";
+        }
+    }
+}
+
 TEST(MapNodeSprite, anExitOpenedWithAnimationAsksTheCanvasOnceForTheUnlockPopUp) {
     Node exit(NODE_EXIT);
     EXPECT_FALSE(exit.node->visible());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/tests/StoreFolder.h"
+#include "tools/artkit/PngFile.h"
 #include "tools/contentlint/MapLint.h"
 
 using namespace contentlint;
@@ -89,17 +93,72 @@ Map areaOne() {
             {}};
 }
 
-std::vector<std::string> lint(const std::vector<Map>& maps, int nodeWidth = 124) {
-    std::map<std::string, std::vector<uint8_t>> items;
+using Items = std::map<std::string, std::vector<uint8_t>>;
+
+std::vector<std::string> lintItems(const std::vector<Map>& maps, Items items) {
     for (const Map& m : maps) m.into(items);
-    for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(800, 600);
-    items["inodetype"] = png(nodeWidth * 13, 124);
-    items["datafile"] = text(
-        "<images>\ninodetype +inodetype\n<sprites>\nnodetype AnimateSprite inodetype 0 0 13 1 -1\n<end>\n");
     return lintMaps([&](const std::string& name) {
         const auto found = items.find(name);
         return found == items.end() ? std::vector<uint8_t>() : found->second;
     });
+}
+
+std::vector<std::string> lint(const std::vector<Map>& maps, int nodeWidth = 124) {
+    Items items;
+    for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(800, 600);
+    items["inodetype"] = png(nodeWidth * 13, 124);
+    items["datafile"] = text(
+        "<images>\ninodetype +inodetype\n<sprites>\nnodetype AnimateSprite inodetype 0 0 13 1 -1\n<end>\n");
+    return lintItems(maps, items);
+}
+
+// A picture of columns x rows frames of w x h, each opaque but for a clear border of one pixel.
+std::vector<uint8_t> frames(int w, int h, int columns = 1, int rows = 1) {
+    artkit::Raster picture(w * columns, h * rows);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (x % w != 0 && x % w != w - 1 && y % h != 0 && y % h != h - 1) picture.at(x, y) = 0xFF808080u;
+    StoreFolder folder;
+    const std::string file = folder.file("picture.png");
+    artkit::writePng(picture, file);
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The sprites an area's screen shows, with the Menu button where menu says; arrows of 20 pixels.
+Items screenItems(const std::string& menu, int width = 800) {
+    Items items;
+    for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(a == 6 ? width : 800, 600);
+    const struct {
+        const char* name;
+        const char* className;
+        std::vector<uint8_t> picture;
+        const char* numbers;
+    } kSprites[] = {
+        {"nodetype", "AnimateSprite", frames(80, 80, 13), "0 0 13 1 -1"},
+        {"nodetitle", "AnimateSprite", frames(60, 20, 14), "0 0 14 1 -1"},
+        {"nextareanode", "AnimateSprite", frames(60, 40), "0 0 1 1 -1"},
+        {"nodeenter", "ButtonSprite", frames(40, 40, 1, 2), "0 0 1 2 1 0 -1"},
+        {"nodeplay", "ButtonSprite", frames(40, 40, 1, 2), "0 0 1 2 1 0 -1"},
+        {"nodereplay", "ButtonSprite", frames(40, 40, 1, 2), "0 0 1 2 1 0 -1"},
+        {"staranimbigflag", "Flag", frames(20, 30, 8), "0 0 8 1 -1 3 0 -1"},
+        {"mapscrollleft", "ButtonSprite", frames(20, 20, 3), "0 0 3 1 1 0 2"},
+        {"mapscrollright", "ButtonSprite", frames(20, 20, 3), "0 0 3 1 1 0 2"},
+        {"mapscrollup", "ButtonSprite", frames(20, 20, 3), "0 0 3 1 1 0 2"},
+        {"mapscrolldown", "ButtonSprite", frames(20, 20, 3), "0 0 3 1 1 0 2"},
+        {"buttonminimenu", "ButtonSprite", frames(60, 30, 3), nullptr},
+    };
+    std::string images = "<images>\n", sprites = "<sprites>\n";
+    for (const auto& s : kSprites) {
+        const std::string item = std::string("i") + s.name;
+        items[item] = s.picture;
+        images += item + " +" + item + "\n";
+        sprites += std::string(s.name) + " " + s.className + " " + item + " " +
+                   (s.numbers ? s.numbers : menu + " 3 1 1 0 2") + "\n";
+    }
+    items["inodeplay_bottom"] = items["inodereplay_bottom"] = frames(40, 40, 1, 2);
+    items["datafile"] = text(images + sprites + "<end>\n");
+    return items;
 }
 
 std::string joined(const std::vector<std::string>& problems) {
@@ -181,4 +240,54 @@ TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
     const std::string problems = joined(lint({five}));
     EXPECT_NE(problems.find("neighbour 3 is scripted or blocked"), std::string::npos) << problems;
     EXPECT_EQ(problems.find("node 3, behind the ice boulder"), std::string::npos) << "node 2 lists node 3";
+}
+
+TEST(MapLint, whatAnAreaShowsStaysInsideTheWindowAndOffTheMenuButtonAndTheArrows) {
+    EXPECT_EQ(joined(lintItems({areaOne()}, screenItems("700 10"))), "");
+
+    struct Case {
+        const char* fault;
+        std::function<void(Map&)> breakIt;
+        const char* menu;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"the Menu button over the arrows", [](Map&) {}, "704 556", "the Menu button covers scroll arrow 1"},
+        {"the Menu button over the exit's sign", [](Map&) {}, "630 290",
+         "node 9's sign is covered by the Menu button"},
+        {"the casino at the right edge", [](Map& m) { m.nodes[7].x = 775; }, "700 10",
+         "node 8's title is cut by the window's edge"},
+        {"the start's flag under the Menu button",
+         [](Map& m) {
+             m.nodes[0] = {10, 720, 60};
+         },
+         "700 10", "node 1's flag is covered by the Menu button"},
+        {"a node over the top edge", [](Map& m) { m.nodes[4].y = 30; }, "700 10",
+         "node 5 is cut by the window's edge"},
+    };
+    for (const Case& c : cases) {
+        Map m = areaOne();
+        c.breakIt(m);
+        const std::string problems = joined(lintItems({m}, screenItems(c.menu)));
+        EXPECT_NE(problems.find(c.says), std::string::npos) << c.fault << ":\n" << problems;
+    }
+}
+
+TEST(MapLint, aScrollingAreaIsCheckedWhereEachNodesActivationLeavesTheMap) {
+    // Area 6 centres the map on a node it activates, held at the picture's ends.
+    Map six{"6",
+            {{10, 100, 300}, {0, 500, 300}, {8, 900, 300}, {0, 1300, 300}, {11, 1500, 300}},
+            {{1, 2}, {2, 3}, {3, 4}, {4, 5}},
+            -1,
+            {}};
+    EXPECT_EQ(joined(lintItems({six}, screenItems("700 10", 1600))), "");
+    six.nodes[4].y = 545;
+    const std::string problems = joined(lintItems({six}, screenItems("700 10", 1600)));
+    EXPECT_NE(problems.find("node 5's sign is covered by the scroll arrows in the view at -800,0"),
+              std::string::npos)
+        << problems;
+    six.nodes[4].y = 300;
+    six.nodes[1].y = 545;
+    EXPECT_EQ(joined(lintItems({six}, screenItems("700 10", 1600))), "")
+        << "node 2 is used with the map at 0,0, away from the arrows";
 }
