@@ -15,6 +15,8 @@
 // (removal, line countdown, mode switch, level end, the hourglass pause) and BoardFrames.cpp (the mode
 // frames and the slider rows).
 
+#include <cstdint>
+
 #include "corelib/lang/String.h"
 #include "corelib/util/Random.h"
 #include "game/board/BoardClock.h"
@@ -149,6 +151,8 @@ public:
     // ---- Scoring, level table and bonus levels ----
     // The score of a removal of n cells; true when the big-group bonus was paid.
     bool AdjustScore(int n, bool bonusAllowed, int x, int y);
+    // The score stops at the ends of int instead of wrapping: a long game keeps its best.
+    void addToScore(int64_t points);
     void showBonus(int value, int x, int y);
     void UpdateScore();
     void SetLevelParameters();

@@ -285,7 +285,7 @@ void Tumbelo4Canvas::awardBoardEmptied(int x, int y, int removed, const Press& p
     }
     if (board.questFlag) awardPressTrophy(kTrophyBoardEmptied);
     playAudio(SOUND_BOARD_EMPTIED);
-    board.score += bonus;
+    board.addToScore(bonus);
     if (auto* allGone = bound<sprite::Sprite>("allgone")) {
         allGone->setPosition(300, g == 1 ? 75 : 375);
         allGone->show(true);

@@ -2,6 +2,8 @@
 // statistics, the trophies of a press, the emptied board, the countdown's bomb reward, the
 // placeable power-ups and the push covers.
 
+#include <climits>
+
 #include "engine/ButtonSprite.h"
 #include "game/canvas/BlockSprite.h"
 #include "game/canvas/tests/PlayFixture.h"
@@ -148,6 +150,23 @@ TEST_F(BoardPress, BigGroupsInAChallengeEarnTrophies) {
     layBoard({"222222222222", "222222222222", "222222222222", "101010101010", "............"});
     pressCell(0, 2);
     EXPECT_EQ(canvas().trophiesWon.size(), 0);
+}
+
+// From level 656 on the start score is already the greatest int: removals and the emptied-board
+// bonus leave it there instead of wrapping it negative.
+TEST_F(BoardPress, TheScoreStopsAtTheGreatestInt) {
+    start(MODE_CLASSIC, false, 656);
+    ASSERT_TRUE(stepUntil(STATE_PLAYING));
+    ASSERT_EQ(board().score, INT_MAX);
+    layBoard({"000111222333", "444555000111", "............"});
+    pressCell(0, 2);
+    EXPECT_EQ(board().blocks[0][2], BLOCK_EMPTY);
+    EXPECT_EQ(board().score, INT_MAX);
+    board().score = INT_MAX - 5;
+    layBoard({"222.........", "............"});
+    pressCell(0, 1);
+    EXPECT_TRUE(played(SOUND_BOARD_EMPTIED));
+    EXPECT_EQ(board().score, INT_MAX);
 }
 
 TEST_F(BoardPress, EmptyingTheBoardPaysByColoursAndModeAndShowsAllGone) {
