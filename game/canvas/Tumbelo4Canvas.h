@@ -301,7 +301,8 @@ public:
     void ResetPuzzleGrid();
     // The sum of the profile's best scores of every parlor puzzle.
     int GetPuzzleHighscore();
-    // The best solution against the player's clicks, on the rewards screen (puzzle mode only).
+    // The best solution against the player's clicks, on the rewards screen (puzzle mode only); shown
+    // once however often it is asked for.
     void ShowPuzzleSolution();
 
     // ---- Power-ups, the tray and the countdown's bomb stack (Tumbelo4CanvasTray.cpp)
@@ -872,6 +873,9 @@ private:
     int hintWaitFrames_ = 0;
     bool hintClickSettled_ = false;
     bool hintRetried_ = false;
+    // The best-solution text last shown: while the rewards screen still lists it, it is not made
+    // again (a press during the trophy list and the list's end both ask for it).
+    lang::Ref<sprite::SpriteBase> puzzleSolutionText_;
 
     // The binding's steps, in order (Tumbelo4CanvasData.cpp).
     void bindStatusSprites();
