@@ -101,12 +101,18 @@ public:
     int cellY(int row) const;
 
     // ---- Board model and removal rules ----
+    struct Cell {
+        int column = -1;
+        int row = -1;
+    };
     // Places a block sprite at a cell: at once, or moving there in steps frames.
     void positionBlock(BoardSprite& sprite, int row, int column, bool animate, int steps);
     // Marks what a press at the canvas pixel removes; code is a held power-up's code, -1 for none.
     // Returns the code acted on, -1 outside the board, on an empty cell or on a refused block, or the
-    // cell's code without marking below the base row.
-    int HighlightBlocksAt(int x, int y, int code);
+    // cell's code without marking below the base row. pressed, when given, receives the cell the
+    // pixel falls on (-1, -1 outside the board): in the slider mode that depends on the row's offset,
+    // so a caller acting on the cell takes it from here.
+    int HighlightBlocksAt(int x, int y, int code, Cell* pressed = nullptr);
     // The marking operations return the union of the marked blocks' kinds in relapse, else 1 when
     // anything was marked (0 when nothing was).
     int MarkToRemove(int column, int row, int colour);

@@ -831,8 +831,6 @@ private:
         int code = BLOCK_EMPTY;  // the code acted on; -1 for a power-up used from the stack or tray
         bool special = false;
         bool onBoard = false;
-        int row = 0;
-        int column = 0;
         int kind = 0;  // the pressed cell's relapse kind
     };
     bool boardPress(int x, int y, Press& press);

@@ -92,36 +92,33 @@ bool Tumbelo4Canvas::OnMouseDown(window::Event* e, lang::Object*& hit, lang::Str
 }
 
 bool Tumbelo4Canvas::boardPress(int x, int y, Press& press) {
-    const int size = board.getBlockSize();
-    press.column = (x - board.getLeftEdge()) / size;
-    press.row = (board.getBottomEdge() - y - 2) / size;
     press.onBoard = true;
     ++board.stats.presses;
-    press.code = board.HighlightBlocksAt(x, y, placeablePowerup);
+    // The cell the board's marking acted on: in the slider mode only the board knows it.
+    Board::Cell cell;
+    press.code = board.HighlightBlocksAt(x, y, placeablePowerup, &cell);
     if (press.code == BLOCK_EMPTY) {
         countMiss();
         return false;
     }
-    const bool inBoard =
-        press.column >= 0 && press.column < Board::kColumns && press.row >= 0 && press.row < Board::kRows;
-    if (inBoard) press.kind = board.kinds[press.column][press.row];
+    const bool inBoard = cell.column >= 0;
+    if (inBoard) press.kind = board.kinds[cell.column][cell.row];
     const int t = press.code;
     if (t == BLOCK_SCRAMBLE) {
-        if (inBoard) board.marks[press.column][press.row] = 1;
+        if (inBoard) board.marks[cell.column][cell.row] = 1;
         board.ScrambleBoard();
         press.special = true;
     } else if (t == BLOCK_SUPER_BOMB) {
-        if (board.effectsOn && inBoard) boardMirror.burst(press.column, press.row, 5, 100, 0, 10);
+        if (board.effectsOn && inBoard) boardMirror.burst(cell.column, cell.row, 5, 100, 0, 10);
         press.special = true;
     } else if (isColourBomb(t)) {
         press.special = true;
     } else if (t == BLOCK_GRAVITY_BOMB) {
         if (board.gameMode == MODE_RELAPSE && inBoard) {
-            const int kind = board.kinds[press.column][press.row];
-            board.blocks[press.column][press.row] = BLOCK_EMPTY;
-            board.marks[press.column][press.row] = 1;
-            boardMirror.block(press.column, press.row).show(false);
-            board.GravityBombDestroy(kind);
+            board.blocks[cell.column][cell.row] = BLOCK_EMPTY;
+            board.marks[cell.column][cell.row] = 1;
+            boardMirror.block(cell.column, cell.row).show(false);
+            board.GravityBombDestroy(press.kind);
             board.specialUsed = true;
             playAudio(SOUND_EXPLOSION);
         }

@@ -103,6 +103,112 @@ TEST_F(BoardPress, SpecialBlocksFireAndShakeTheBoard) {
     }
 }
 
+// A special block pressed in every mode, and in the slider's shifted rows on the part of a block that
+// overhangs the next column or in the wrap zone beside the board: the cells removed (rows 3 to 0, 'x')
+// or, for the scramble that shuffles the rest, how many.
+TEST_F(BoardPress, SpecialBlocksRemoveTheirCellsInEveryModeAndEverySliderPlace) {
+    const std::vector<std::string> blaster = {".....2......", "0120.X31U201", "333335333333", ".....4......"};
+    const std::vector<std::string> blasted = {".....x......", "xxxx.xxx.xxx", ".....x......", "............"};
+    const std::vector<std::string> blastedFromRow0 = {".....x......", "xxxx.xxx.xxx", ".....x......",
+                                                      ".....x......"};
+    const std::vector<std::string> rest = {"012012012012", "", "120120120120", "............"};
+    const auto withRow2 = [&](const char* row2) {
+        std::vector<std::string> rows = rest;
+        rows[1] = row2;
+        return rows;
+    };
+    enum Place { CENTRE, OVERHANG, WRAP_ZONE };
+    const struct {
+        const char* name;
+        int mode;
+        std::vector<std::string> rows;
+        int column;  // the pressed block's cell, in row 2
+        int offset;  // row 2's slide, in quarters of a block
+        Place place;
+        std::vector<std::string> removed;  // empty: only the count below is checked
+        int removedCount;
+    } cases[] = {
+        {"classic", MODE_CLASSIC, blaster, 5, 0, CENTRE, blasted, 0},
+        {"relapse", MODE_RELAPSE, blaster, 5, 0, CENTRE, blasted, 0},
+        {"strategy", MODE_STRATEGY, blaster, 5, 0, CENTRE, blasted, 0},
+        {"puzzle", MODE_PUZZLE, blaster, 5, 0, CENTRE, blastedFromRow0, 0},
+        {"continuous", MODE_CONTINUOUS, blaster, 5, 0, CENTRE, blasted, 0},
+        {"countdown", MODE_COUNTDOWN, blaster, 5, 0, CENTRE, blasted, 0},
+        {"generated puzzle", MODE_GENERATED_PUZZLE, blaster, 5, 0, CENTRE, blastedFromRow0, 0},
+        {"slider", MODE_SLIDER, blaster, 5, 0, CENTRE, blasted, 0},
+        {"slider blaster overhang", MODE_SLIDER, blaster, 5, 1, OVERHANG, blasted, 0},
+        {"slider blaster wrap zone",
+         MODE_SLIDER,
+         {"...........2", "0120.1.1U20X", "333333333335", "...........4"},
+         11,
+         1,
+         WRAP_ZONE,
+         {"...........x", "xxxx.x.x.xxx", "...........x", "............"},
+         0},
+        {"slider row blaster wrap zone",
+         MODE_SLIDER,
+         withRow2("R12012012012"),
+         0,
+         -1,
+         WRAP_ZONE,
+         {"............", "xxxxxxxxxxxx", "............", "............"},
+         0},
+        {"slider super bomb overhang",
+         MODE_SLIDER,
+         {"111111111111", "11111B111111", "111111111111", "111111111111"},
+         5,
+         1,
+         OVERHANG,
+         {".xxxxxxxxx..", ".xxxxxxxxx..", ".xxxxxxxxx..", "............"},
+         0},
+        {"slider hourglass overhang",
+         MODE_SLIDER,
+         withRow2("01201H012012"),
+         5,
+         1,
+         OVERHANG,
+         {"............", ".....x......", "............", "............"},
+         0},
+        {"slider scramble overhang", MODE_SLIDER, withRow2("01201S012012"), 5, 1, OVERHANG, {}, 1},
+        {"slider scramble wrap zone", MODE_SLIDER, withRow2("01201201201S"), 11, 1, WRAP_ZONE, {}, 1},
+        {"slider scramble wrap zone right", MODE_SLIDER, withRow2("S12012012012"), 0, -1, WRAP_ZONE, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPlaying(c.mode);
+        layBoard(c.rows);
+        const int size = board().getBlockSize();
+        const int offset = c.offset * size / 4;
+        board().rowOffset[2] = offset;
+        // The rows beside it slide the other way, so that a column crosses differently shifted rows.
+        if (c.mode == MODE_SLIDER) board().rowOffset[1] = board().rowOffset[3] = -offset;
+        // Where the block is drawn: its own column, or one board width away in the wrap zone.
+        int drawn = c.column;
+        if (c.place == WRAP_ZONE) drawn = offset > 0 ? -1 : Board::kColumns;
+        int x = board().getLeftEdge() + drawn * size + offset;
+        if (c.place == CENTRE) x += size / 2;
+        if (c.place == OVERHANG) x += size - 2;  // past its column's unshifted right edge
+        if (c.place == WRAP_ZONE) x += offset > 0 ? size - offset / 2 : -offset / 2;  // on the board
+        bool before[Board::kColumns][4];
+        for (int col = 0; col < Board::kColumns; ++col)
+            for (int r = 0; r < 4; ++r) before[col][r] = board().blocks[col][r] != BLOCK_EMPTY;
+        const int blocksBefore = blocksOnBoard();
+        game->press(x, cellY(2));
+        if (c.removed.empty()) {
+            EXPECT_EQ(blocksBefore - blocksOnBoard(), c.removedCount);
+            EXPECT_EQ(board().countBlock(BLOCK_SCRAMBLE), 0);
+            continue;
+        }
+        std::vector<std::string> removed(4, std::string(Board::kColumns, '.'));
+        for (int col = 0; col < Board::kColumns; ++col)
+            for (int r = 0; r < 4; ++r)
+                if (before[col][r] && board().blocks[col][r] == BLOCK_EMPTY)
+                    removed[size_t(3 - r)][size_t(col)] = 'x';
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(board().stats.misses, 0);
+    }
+}
+
 TEST_F(BoardPress, AScrambleIsNeverAMissAndOwesNoPush) {
     startPlaying(MODE_CLASSIC);
     layBoard({"012301230123", "S12301230123", "............"});
