@@ -213,7 +213,7 @@ bool Tumbelo4Canvas::removePressed(window::Event* e, const Press& press) {
     const int n = board.CountRemovableBlocks();
     const bool scramble = press.code == BLOCK_SCRAMBLE;
     if (n == 3) board.exactlyThree = true;
-    if (!press.special && board.questFlag && !board.isPuzzleMode()) {
+    if (!press.special && board.questFlag && board.gameMode != MODE_PUZZLE) {
         if (n > 99) {
             awardPressTrophy(kTrophyOver99);
         } else if (n > 49) {

@@ -236,11 +236,15 @@ TEST_F(BoardPress, AnHourglassOnTheBoardHoldsTheLinesBack) {
 
 TEST_F(BoardPress, BigGroupsInAChallengeEarnTrophies) {
     const struct {
+        int mode;
         int rowsOfColour;
         int trophy;
-    } cases[] = {{3, 10}, {5, 11}, {9, 23}};  // 36, 60 and 108 blocks
+    } cases[] = {{MODE_CLASSIC, 3, 10},
+                 {MODE_CLASSIC, 5, 11},
+                 {MODE_CLASSIC, 9, 23},  // 36, 60 and 108 blocks
+                 {MODE_GENERATED_PUZZLE, 3, 10}};
     for (const auto& c : cases) {
-        startPlaying(MODE_CLASSIC, true);
+        startPlaying(c.mode, true);
         std::vector<std::string> rows(size_t(c.rowsOfColour), "222222222222");
         rows.push_back("101010101010");
         rows.push_back("............");
@@ -251,11 +255,14 @@ TEST_F(BoardPress, BigGroupsInAChallengeEarnTrophies) {
         ASSERT_GT(canvas().trophiesWon.size(), 0);
         EXPECT_EQ(canvas().trophiesWon.elementAt(0), c.trophy);
     }
-    // Free play earns none.
-    startPlaying(MODE_CLASSIC, false);
-    layBoard({"222222222222", "222222222222", "222222222222", "101010101010", "............"});
-    pressCell(0, 2);
-    EXPECT_EQ(canvas().trophiesWon.size(), 0);
+    // Free play earns none, and neither does a stored puzzle.
+    for (const bool quest : {false, true}) {
+        startPlaying(quest ? MODE_PUZZLE : MODE_CLASSIC, quest);
+        layBoard({"222222222222", "222222222222", "222222222222", "101010101010", "............"});
+        pressCell(0, 2);
+        EXPECT_EQ(board().blocks[0][2], BLOCK_EMPTY) << quest;
+        EXPECT_EQ(canvas().trophiesWon.size(), 0) << quest;
+    }
 }
 
 // From level 656 on the start score is already the greatest int: removals and the emptied-board
