@@ -831,7 +831,8 @@ private:
         int code = BLOCK_EMPTY;  // the code acted on; -1 for a power-up used from the stack or tray
         bool special = false;
         bool onBoard = false;
-        int kind = 0;  // the pressed cell's relapse kind
+        bool fired = false;  // a gravity bomb went off: a press that marks little but is no miss
+        int kind = 0;        // the pressed cell's relapse kind
     };
     bool boardPress(int x, int y, Press& press);
     bool stackPress(int x, int y, Press& press);

@@ -121,6 +121,7 @@ bool Tumbelo4Canvas::boardPress(int x, int y, Press& press) {
             board.GravityBombDestroy(press.kind);
             board.specialUsed = true;
             playAudio(SOUND_EXPLOSION);
+            press.fired = true;
         }
     } else if (t == BLOCK_ROW_BLASTER || t == BLOCK_ROW_COLUMN_BLASTER) {
         // The board's marking took the row, and the column for the row-and-column blaster.
@@ -223,7 +224,9 @@ bool Tumbelo4Canvas::removePressed(window::Event* e, const Press& press) {
         }
     }
     if (!press.special && n <= 2) {
-        if (!scramble) countMiss();
+        // Only a press on the board that fired nothing misses: a power-up taken from the tray or
+        // the stack is not a press on a group.
+        if (press.onBoard && !press.fired) countMiss();
         for (auto& column : board.marks)
             for (int& mark : column) mark = 0;
         return false;

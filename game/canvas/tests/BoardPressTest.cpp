@@ -331,7 +331,7 @@ TEST_F(BoardPress, TheCountdownGivesABombOfTheGroupsColourForABigGroup) {
     for (int c = 0; c < Board::kColumns; ++c) EXPECT_NE(board().blocks[c][2], 1) << c;
 }
 
-TEST_F(BoardPress, AStackHourglassIsUsedUpAndCountsAsAMiss) {
+TEST_F(BoardPress, AStackHourglassIsUsedUpWithoutAMiss) {
     startPlaying(MODE_COUNTDOWN);
     canvas().addTrayPowerup(BLOCK_HOURGLASS);
     game->step(20);
@@ -341,8 +341,41 @@ TEST_F(BoardPress, AStackHourglassIsUsedUpAndCountsAsAMiss) {
     game->press(hourglass->getX() + 5, hourglass->getY() + 5);
     EXPECT_TRUE(board().hourglassActive);
     EXPECT_EQ(canvas().powerupStack.get(0), nullptr) << "used, so it leaves the stack";
-    EXPECT_TRUE(played(SOUND_MISS));
-    EXPECT_EQ(board().stats.misses, 1);
+    EXPECT_FALSE(played(SOUND_MISS));
+    EXPECT_EQ(board().stats.misses, 0);
+}
+
+// Using a power-up is not a press on a group: taking a placeable one, the hourglass, an empty slot
+// and the relapse gravity bomb (which marks only its own cell) cost no accuracy.
+TEST_F(BoardPress, PowerUpsEmptySlotsAndTheGravityBombAreNoMisses) {
+    const struct {
+        const char* name;
+        int mode;
+        int slot;  // -1: the gravity bomb on the board
+    } cases[] = {{"super bomb taken", MODE_CLASSIC, 3},
+                 {"row blaster taken", MODE_CLASSIC, 4},
+                 {"row and column blaster taken", MODE_CLASSIC, 5},
+                 {"hourglass", MODE_CLASSIC, 1},
+                 {"empty slot", MODE_SLIDER, 2},
+                 {"gravity bomb", MODE_RELAPSE, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPlaying(c.mode, true);
+        for (int16_t& count : canvas().getUserData()->itemCounts) count = 2;
+        canvas().PopulatePowerupTray();
+        layBoard({"012301230123", "G12301230123", "............"});
+        game->clearSounds();
+        if (c.slot < 0) {
+            pressCell(0, 1);
+            EXPECT_TRUE(played(SOUND_EXPLOSION));
+            EXPECT_EQ(board().blocks[0][1], BLOCK_EMPTY);
+        } else {
+            sprite::Sprite* slot = canvas().tray.get(c.slot);
+            game->press(slot->getX() + 10, slot->getY() + 10);
+        }
+        EXPECT_EQ(board().stats.misses, 0);
+        EXPECT_FALSE(played(SOUND_MISS));
+    }
 }
 
 TEST_F(BoardPress, APlaceableSuperBombFiresWhereTheBoardIsPressedOrIsCancelledBesideIt) {
