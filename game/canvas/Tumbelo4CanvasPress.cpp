@@ -186,8 +186,11 @@ bool Tumbelo4Canvas::trayPress(int x, int y, Press& press) {
             if (userData && userData->itemCounts[itemOfTrayCode(f)] == 1)
                 sprite->setFrame(emptyFrameOfSlot(slot));
         } else if (f == BLOCK_PUZZLE_HINT) {
-            ShowNextPuzzleHint();
-            DecrementItemCount(slot);
+            // A hint run already playing would skip a step and spend a second hint.
+            if (!board.hintPlaying) {
+                ShowNextPuzzleHint();
+                DecrementItemCount(slot);
+            }
         } else if (f == BLOCK_SCRAMBLE) {
             board.ScrambleBoard();
             DecrementItemCount(slot);

@@ -281,4 +281,22 @@ TEST_F(Puzzle, TheBestSolutionTextIsShownOnceOnTheRewardsScreen) {
     EXPECT_EQ(canvas().rewardSprites.size(), 1);
 }
 
+// The hint slot pressed again while the hint run plays neither skips a step nor spends a hint, and
+// using it is no miss.
+TEST_F(Puzzle, TheHintSlotIgnoresPressesWhileTheHintRunPlays) {
+    startQuestPuzzle(*this);
+    canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT] = 3;
+    canvas().PopulatePowerupTray();
+    sprite::Sprite* slot = canvas().tray.get(0);
+    ASSERT_NE(slot, nullptr);
+    game->press(slot->getX() + 10, slot->getY() + 10);
+    ASSERT_TRUE(board().hintPlaying);
+    EXPECT_EQ(canvas().puzzleHintStep, 1);
+    EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT], 2);
+    game->press(slot->getX() + 10, slot->getY() + 10);
+    EXPECT_EQ(canvas().puzzleHintStep, 1);
+    EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT], 2);
+    EXPECT_EQ(board().stats.misses, 0);
+}
+
 }  // namespace
