@@ -71,7 +71,8 @@ void Board::positionBlock(BoardSprite& sprite, int row, int column, bool animate
     }
 }
 
-int Board::HighlightBlocksAt(int x, int y, int code) {
+int Board::HighlightBlocksAt(int x, int y, int code, Cell* pressed) {
+    if (pressed) *pressed = Cell{};
     const int row = floorDiv(bottom_ - y - 2, blockSize_);
     if (row < 0 || row >= kRows) return -1;
     int column;
@@ -87,6 +88,7 @@ int Board::HighlightBlocksAt(int x, int y, int code) {
         column = floorDiv(x - left_, blockSize_);
     }
     if (column < 0 || column >= kColumns) return -1;
+    if (pressed) *pressed = Cell{column, row};
     if (row < baseRow()) return code == -1 ? blocks[column][row] : code;
     const int k = code == -1 ? blocks[column][row] : code;
     if (k == BLOCK_EMPTY) return -1;
@@ -129,6 +131,12 @@ int Board::sliderDispatch(int column, int row, int k) {
             return k;
         case BLOCK_SUPER_BOMB:
             SuperBombToRemove(column, row);
+            return k;
+        case BLOCK_ROW_COLUMN_BLASTER:
+            // Its group, and what it blasts as in every other mode.
+            SliderBricksMarkToRemove(column, row, k);
+            markRow(row);
+            markColumn(column, baseRow(), topPlayableRow());
             return k;
         default:
             SliderBricksMarkToRemove(column, row, k);

@@ -15,6 +15,8 @@
 // (removal, line countdown, mode switch, level end, the hourglass pause) and BoardFrames.cpp (the mode
 // frames and the slider rows).
 
+#include <cstdint>
+
 #include "corelib/lang/String.h"
 #include "corelib/util/Random.h"
 #include "game/board/BoardClock.h"
@@ -99,12 +101,18 @@ public:
     int cellY(int row) const;
 
     // ---- Board model and removal rules ----
+    struct Cell {
+        int column = -1;
+        int row = -1;
+    };
     // Places a block sprite at a cell: at once, or moving there in steps frames.
     void positionBlock(BoardSprite& sprite, int row, int column, bool animate, int steps);
     // Marks what a press at the canvas pixel removes; code is a held power-up's code, -1 for none.
     // Returns the code acted on, -1 outside the board, on an empty cell or on a refused block, or the
-    // cell's code without marking below the base row.
-    int HighlightBlocksAt(int x, int y, int code);
+    // cell's code without marking below the base row. pressed, when given, receives the cell the
+    // pixel falls on (-1, -1 outside the board): in the slider mode that depends on the row's offset,
+    // so a caller acting on the cell takes it from here.
+    int HighlightBlocksAt(int x, int y, int code, Cell* pressed = nullptr);
     // The marking operations return the union of the marked blocks' kinds in relapse, else 1 when
     // anything was marked (0 when nothing was).
     int MarkToRemove(int column, int row, int colour);
@@ -149,6 +157,8 @@ public:
     // ---- Scoring, level table and bonus levels ----
     // The score of a removal of n cells; true when the big-group bonus was paid.
     bool AdjustScore(int n, bool bonusAllowed, int x, int y);
+    // The score stops at the ends of int instead of wrapping: a long game keeps its best.
+    void addToScore(int64_t points);
     void showBonus(int value, int x, int y);
     void UpdateScore();
     void SetLevelParameters();

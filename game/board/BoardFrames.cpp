@@ -335,7 +335,12 @@ void Board::strategyFrame() {
     // Strategy holds no incoming blocks back; the hourglass only runs out.
     runHourglass();
     if (pushRequest > 1) {
-        if (--incomingTimer <= 0) strategyPush();
+        // A held push cover pushes again each time the timer runs out, refused as its first push
+        // is when the board has no room (that clears the request).
+        if (--incomingTimer <= 0) {
+            advanceLine(0);
+            if (pushRequest > 1) strategyPush();
+        }
     } else if (pendingPushes > 0) {
         if (blocks[columnFirst][0] == BLOCK_EMPTY && blocks[columnFirst + 1][0] == BLOCK_EMPTY) {
             --pendingPushes;
@@ -343,7 +348,8 @@ void Board::strategyFrame() {
         } else {
             strategyPush();
         }
-    } else if (incomingTimer == 0 && pushRequest == 1) {
+    } else if (pushRequest == 1 && --incomingTimer <= 0) {
+        // The cover is still held once its push has settled and the timer has run out.
         pushRequest = 2;
     }
 }

@@ -1,5 +1,7 @@
 // Scoring, the level table, a new level's board and the bonus boards.
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "game/board/Board.h"
@@ -69,25 +71,30 @@ const Board::Shape Board::g_shapeDefinitions[13] = {
 // ---- Scoring ----
 
 bool Board::AdjustScore(int n, bool bonusAllowed, int x, int y) {
-    const int base = n > 2 ? wrapAdd(wrapMul(n, n), n - 9) : 1;
+    const int64_t base = n > 2 ? int64_t(n) * n + n - 9 : 1;
     const bool due = (colours == 3 && n >= 15) || (colours == 4 && n >= 12) || (colours >= 5 && n >= 10);
     if (!bonusAllowed || !due) {
-        score = wrapAdd(score, base);
+        addToScore(base);
         return false;
     }
-    int bonus;
+    int64_t bonus;
     if (isPuzzleMode()) {
-        bonus = wrapMul(base, 5);
+        bonus = base * 5;
     } else if (gameMode == MODE_COUNTDOWN || questFlag) {
-        bonus = wrapMul(base, colours == 4 ? 40 : colours >= 5 ? 80 : 10);
+        bonus = base * (colours == 4 ? 40 : colours >= 5 ? 80 : 10);
     } else {
-        bonus = wrapMul(base, wrapAdd(level, 5));
-        if (colours == 4) bonus = wrapMul(bonus, 6);
-        if (colours >= 5) bonus = wrapMul(bonus, 12);
+        bonus = base * (int64_t(level) + 5);
+        if (colours == 4) bonus *= 6;
+        if (colours >= 5) bonus *= 12;
     }
-    showBonus(bonus, x, y);
-    score = wrapAdd(score, bonus);
+    bonus = std::clamp<int64_t>(bonus, INT_MIN, INT_MAX);
+    showBonus(static_cast<int>(bonus), x, y);
+    addToScore(bonus);
     return true;
+}
+
+void Board::addToScore(int64_t points) {
+    score = static_cast<int>(std::clamp<int64_t>(int64_t(score) + points, INT_MIN, INT_MAX));
 }
 
 void Board::showBonus(int value, int x, int y) {

@@ -1,6 +1,6 @@
 #pragma once
-// Signed 32-bit sums and products that wrap around as the board's arithmetic always has, computed in
-// unsigned arithmetic so that a long game's score never overflows into undefined behaviour.
+// Signed 32-bit sums and products that wrap around as the board's level and draw arithmetic always
+// has, computed in unsigned arithmetic so that a huge level never overflows into undefined behaviour.
 
 #include <cstdint>
 

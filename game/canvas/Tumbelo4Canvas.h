@@ -301,7 +301,8 @@ public:
     void ResetPuzzleGrid();
     // The sum of the profile's best scores of every parlor puzzle.
     int GetPuzzleHighscore();
-    // The best solution against the player's clicks, on the rewards screen (puzzle mode only).
+    // The best solution against the player's clicks, on the rewards screen (puzzle mode only); shown
+    // once however often it is asked for.
     void ShowPuzzleSolution();
 
     // ---- Power-ups, the tray and the countdown's bomb stack (Tumbelo4CanvasTray.cpp)
@@ -830,9 +831,8 @@ private:
         int code = BLOCK_EMPTY;  // the code acted on; -1 for a power-up used from the stack or tray
         bool special = false;
         bool onBoard = false;
-        int row = 0;
-        int column = 0;
-        int kind = 0;  // the pressed cell's relapse kind
+        bool fired = false;  // a gravity bomb went off: a press that marks little but is no miss
+        int kind = 0;        // the pressed cell's relapse kind
     };
     bool boardPress(int x, int y, Press& press);
     bool stackPress(int x, int y, Press& press);
@@ -872,6 +872,9 @@ private:
     int hintWaitFrames_ = 0;
     bool hintClickSettled_ = false;
     bool hintRetried_ = false;
+    // The best-solution text last shown: while the rewards screen still lists it, it is not made
+    // again (a press during the trophy list and the list's end both ask for it).
+    lang::Ref<sprite::SpriteBase> puzzleSolutionText_;
 
     // The binding's steps, in order (Tumbelo4CanvasData.cpp).
     void bindStatusSprites();

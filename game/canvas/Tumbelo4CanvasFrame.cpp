@@ -226,7 +226,7 @@ void Tumbelo4Canvas::levelClearBonusStep() {
             BoardSprite& block = boardMirror.block(c, r);
             block.setFrame(BLOCK_BONUS);
             block.show(true);
-            board.score = clampToInt(int64_t(board.score) + perCell);
+            board.addToScore(perCell);
             filled = true;
         } else {
             board.bonusRowEmpty = false;
@@ -237,7 +237,7 @@ void Tumbelo4Canvas::levelClearBonusStep() {
             if (board.bonusRowEmpty) {
                 const int bonus = rowBonus(r);
                 playAudio(kSoundEmptyRow);
-                board.score = clampToInt(int64_t(board.score) + bonus);
+                board.addToScore(bonus);
                 board.showBonus(bonus, board.getRightEdge() - 100,
                                 board.getBottomEdge() - (r + 1) * board.getBlockSize());
             }
@@ -336,7 +336,7 @@ void Tumbelo4Canvas::showCountdownStatistics() {
     const int64_t margin = accuracy - 70;
     const int accuracyBonus = accuracy < 70 ? 0 : clampToInt(hits * 5000 * margin * margin / 900);
     const int quickBonus = clampToInt(int64_t(s.quickPresses) * 1000);
-    board.score = clampToInt(int64_t(board.score) + accuracyBonus + quickBonus);
+    board.addToScore(int64_t(accuracyBonus) + quickBonus);
 
     const auto text = [](const char* key) { return labelText(key); };
     lang::String stats = text("STR_ACCURACY") + clampToInt(hits) + "/" + s.presses + ", " +

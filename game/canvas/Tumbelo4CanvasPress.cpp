@@ -92,38 +92,36 @@ bool Tumbelo4Canvas::OnMouseDown(window::Event* e, lang::Object*& hit, lang::Str
 }
 
 bool Tumbelo4Canvas::boardPress(int x, int y, Press& press) {
-    const int size = board.getBlockSize();
-    press.column = (x - board.getLeftEdge()) / size;
-    press.row = (board.getBottomEdge() - y - 2) / size;
     press.onBoard = true;
     ++board.stats.presses;
-    press.code = board.HighlightBlocksAt(x, y, placeablePowerup);
+    // The cell the board's marking acted on: in the slider mode only the board knows it.
+    Board::Cell cell;
+    press.code = board.HighlightBlocksAt(x, y, placeablePowerup, &cell);
     if (press.code == BLOCK_EMPTY) {
         countMiss();
         return false;
     }
-    const bool inBoard =
-        press.column >= 0 && press.column < Board::kColumns && press.row >= 0 && press.row < Board::kRows;
-    if (inBoard) press.kind = board.kinds[press.column][press.row];
+    const bool inBoard = cell.column >= 0;
+    if (inBoard) press.kind = board.kinds[cell.column][cell.row];
     const int t = press.code;
     if (t == BLOCK_SCRAMBLE) {
-        if (inBoard) board.marks[press.column][press.row] = 1;
+        if (inBoard) board.marks[cell.column][cell.row] = 1;
         board.ScrambleBoard();
         press.special = true;
     } else if (t == BLOCK_SUPER_BOMB) {
-        if (board.effectsOn && inBoard) boardMirror.burst(press.column, press.row, 5, 100, 0, 10);
+        if (board.effectsOn && inBoard) boardMirror.burst(cell.column, cell.row, 5, 100, 0, 10);
         press.special = true;
     } else if (isColourBomb(t)) {
         press.special = true;
     } else if (t == BLOCK_GRAVITY_BOMB) {
         if (board.gameMode == MODE_RELAPSE && inBoard) {
-            const int kind = board.kinds[press.column][press.row];
-            board.blocks[press.column][press.row] = BLOCK_EMPTY;
-            board.marks[press.column][press.row] = 1;
-            boardMirror.block(press.column, press.row).show(false);
-            board.GravityBombDestroy(kind);
+            board.blocks[cell.column][cell.row] = BLOCK_EMPTY;
+            board.marks[cell.column][cell.row] = 1;
+            boardMirror.block(cell.column, cell.row).show(false);
+            board.GravityBombDestroy(press.kind);
             board.specialUsed = true;
             playAudio(SOUND_EXPLOSION);
+            press.fired = true;
         }
     } else if (t == BLOCK_ROW_BLASTER || t == BLOCK_ROW_COLUMN_BLASTER) {
         // The board's marking took the row, and the column for the row-and-column blaster.
@@ -188,8 +186,11 @@ bool Tumbelo4Canvas::trayPress(int x, int y, Press& press) {
             if (userData && userData->itemCounts[itemOfTrayCode(f)] == 1)
                 sprite->setFrame(emptyFrameOfSlot(slot));
         } else if (f == BLOCK_PUZZLE_HINT) {
-            ShowNextPuzzleHint();
-            DecrementItemCount(slot);
+            // A hint run already playing would skip a step and spend a second hint.
+            if (!board.hintPlaying) {
+                ShowNextPuzzleHint();
+                DecrementItemCount(slot);
+            }
         } else if (f == BLOCK_SCRAMBLE) {
             board.ScrambleBoard();
             DecrementItemCount(slot);
@@ -216,7 +217,7 @@ bool Tumbelo4Canvas::removePressed(window::Event* e, const Press& press) {
     const int n = board.CountRemovableBlocks();
     const bool scramble = press.code == BLOCK_SCRAMBLE;
     if (n == 3) board.exactlyThree = true;
-    if (!press.special && board.questFlag && !board.isPuzzleMode()) {
+    if (!press.special && board.questFlag && board.gameMode != MODE_PUZZLE) {
         if (n > 99) {
             awardPressTrophy(kTrophyOver99);
         } else if (n > 49) {
@@ -226,7 +227,9 @@ bool Tumbelo4Canvas::removePressed(window::Event* e, const Press& press) {
         }
     }
     if (!press.special && n <= 2) {
-        if (!scramble) countMiss();
+        // Only a press on the board that fired nothing misses: a power-up taken from the tray or
+        // the stack is not a press on a group.
+        if (press.onBoard && !press.fired) countMiss();
         for (auto& column : board.marks)
             for (int& mark : column) mark = 0;
         return false;
@@ -285,7 +288,7 @@ void Tumbelo4Canvas::awardBoardEmptied(int x, int y, int removed, const Press& p
     }
     if (board.questFlag) awardPressTrophy(kTrophyBoardEmptied);
     playAudio(SOUND_BOARD_EMPTIED);
-    board.score += bonus;
+    board.addToScore(bonus);
     if (auto* allGone = bound<sprite::Sprite>("allgone")) {
         allGone->setPosition(300, g == 1 ? 75 : 375);
         allGone->show(true);

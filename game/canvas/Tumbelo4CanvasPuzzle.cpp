@@ -300,6 +300,7 @@ int Tumbelo4Canvas::GetPuzzleHighscore() {
 
 void Tumbelo4Canvas::ShowPuzzleSolution() {
     if (board.gameMode != MODE_PUZZLE) return;
+    if (puzzleSolutionText_ && rewardSprites.indexOf(*puzzleSolutionText_) >= 0) return;
     lang::String text = lang::String::getResourceString(lang::String("STR_BESTSOLUTION"));
     text.replace(lang::String("%MOVES%"), lang::String(puzzlePar));
     text.replace(lang::String("%MOVES2%"), lang::String(board.puzzleMoves));
@@ -318,4 +319,5 @@ void Tumbelo4Canvas::ShowPuzzleSolution() {
     sprite::SpriteBase* firstTrophy = getSpriteBase("trophy1");
     addSprite(nullptr, shown.get(), firstTrophy ? getSpriteZ(firstTrophy) : -1);
     rewardSprites.addElement(shown.get());
+    puzzleSolutionText_ = lang::Ref<sprite::SpriteBase>::retain(shown.get());
 }

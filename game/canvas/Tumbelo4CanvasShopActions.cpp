@@ -124,11 +124,10 @@ void Tumbelo4Canvas::onClickOnBlockLocation(const ActionCall& call) {
     sprite::Sprite* block = call.sprite();
     if (!block) return;
     const HintPoint p = hintPoint(*block, boardFrame);
-    const int size = board.getBlockSize();
-    const int column = (p.x - board.getLeftEdge()) / size;
-    const int row = (board.getBottomEdge() - p.y - 2) / size;
-    const bool inBoard = column >= 0 && column < Board::kColumns && row >= 0 && row < Board::kRows;
-    const int code = board.HighlightBlocksAt(p.x, p.y, BLOCK_EMPTY);
+    Board::Cell cell;
+    const int code = board.HighlightBlocksAt(p.x, p.y, BLOCK_EMPTY, &cell);
+    const int column = cell.column, row = cell.row;
+    const bool inBoard = column >= 0;
     bool special = false;
     bool removes = true;
     if (code == BLOCK_SCRAMBLE) {

@@ -331,6 +331,41 @@ TEST(BoardStrategyFrame, theFirstRemovalFillsThePreviewAndTheNextPushesIt) {
     EXPECT_EQ(rig.sounds.count("p8"), 1);
 }
 
+// As in the other modes a held push cover goes on pushing until it is let go, and stops when the
+// board has no room for another line rather than overflowing it.
+TEST(BoardStrategyFrame, aHeldCoverKeepsPushingUntilReleasedOrTheBoardIsFull) {
+    BoardRig rig(MODE_STRATEGY);
+    Board& b = rig.board;
+    b.linesLeft = b.linesAtLastSpeedUp = 40;
+    b.fillStep = 1;
+    rig.load({"012301230123", "............"});
+    const auto holdFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            b.strategyFrame();
+            rig.settle();
+        }
+    };
+    b.pushRequest = 1;
+    b.advanceLine(0);
+    holdFor(40);
+    EXPECT_GE(40 - b.linesLeft, 3) << "a push about every eight frames while held";
+    EXPECT_EQ(b.gameState, STATE_PLAYING);
+
+    b.pushRequest = 0;  // let go
+    const int lines = b.linesLeft;
+    holdFor(40);
+    EXPECT_EQ(b.linesLeft, lines);
+
+    b.pushRequest = 1;
+    b.advanceLine(0);
+    holdFor(400);
+    EXPECT_EQ(b.gameState, STATE_PLAYING) << "a held cover never overflows the board";
+    EXPECT_EQ(b.pushRequest, 0) << "a full top row ends the held push";
+    bool topTaken = false;
+    for (int c = 0; c < Board::kColumns; ++c) topTaken |= b.blocks[c][Board::kRows - 1] != BLOCK_EMPTY;
+    EXPECT_TRUE(topTaken);
+}
+
 TEST(BoardHourglass, holdsTheLinesBackForItsFramesThenRunsOut) {
     BoardRig rig;
     Board& b = rig.board;

@@ -50,16 +50,24 @@ TEST(BoardScore, aRemovalScoresItsSizeAndBigGroupsTheirBonus) {
     }
 }
 
-TEST(BoardScore, aLongGamesScoreWrapsAroundWithoutOverflowing) {
+// A long game's score stops at the top of int: it never wraps negative, and neither does the
+// floating number of a bonus too big for int.
+TEST(BoardScore, aLongGamesScoreStopsAtTheTopOfInt) {
     BoardRig rig;
     Board& b = rig.board;
     b.colours = 5;
     b.level = 100000;
     b.score = INT_MAX - 10;
+    b.AdjustScore(3, false, 300, 200);
+    EXPECT_EQ(b.score, INT_MAX - 7);
+    b.AdjustScore(4, false, 300, 200);  // 11 more
+    EXPECT_EQ(b.score, INT_MAX);
     b.AdjustScore(192, true, 300, 200);
-    const uint32_t base = 192u * 192u + 192u - 9u;
-    const uint32_t bonus = base * 100005u * 12u;
-    EXPECT_EQ(b.score, static_cast<int>(static_cast<uint32_t>(INT_MAX - 10) + bonus));
+    EXPECT_EQ(b.score, INT_MAX);
+    EXPECT_EQ(rig.view.bonusValues[0], INT_MAX) << "192 * 192 + 183 times 100005 times 12";
+    b.score = 5;
+    b.addToScore(int64_t(INT_MAX) * 3);
+    EXPECT_EQ(b.score, INT_MAX);
 }
 
 TEST(BoardScore, floatingBonusesTakeTurnsAndStayOnTheBoard) {

@@ -2,6 +2,8 @@
 // statistics, the trophies of a press, the emptied board, the countdown's bomb reward, the
 // placeable power-ups and the push covers.
 
+#include <climits>
+
 #include "engine/ButtonSprite.h"
 #include "game/canvas/BlockSprite.h"
 #include "game/canvas/tests/PlayFixture.h"
@@ -101,6 +103,112 @@ TEST_F(BoardPress, SpecialBlocksFireAndShakeTheBoard) {
     }
 }
 
+// A special block pressed in every mode, and in the slider's shifted rows on the part of a block that
+// overhangs the next column or in the wrap zone beside the board: the cells removed (rows 3 to 0, 'x')
+// or, for the scramble that shuffles the rest, how many.
+TEST_F(BoardPress, SpecialBlocksRemoveTheirCellsInEveryModeAndEverySliderPlace) {
+    const std::vector<std::string> blaster = {".....2......", "0120.X31U201", "333335333333", ".....4......"};
+    const std::vector<std::string> blasted = {".....x......", "xxxx.xxx.xxx", ".....x......", "............"};
+    const std::vector<std::string> blastedFromRow0 = {".....x......", "xxxx.xxx.xxx", ".....x......",
+                                                      ".....x......"};
+    const std::vector<std::string> rest = {"012012012012", "", "120120120120", "............"};
+    const auto withRow2 = [&](const char* row2) {
+        std::vector<std::string> rows = rest;
+        rows[1] = row2;
+        return rows;
+    };
+    enum Place { CENTRE, OVERHANG, WRAP_ZONE };
+    const struct {
+        const char* name;
+        int mode;
+        std::vector<std::string> rows;
+        int column;  // the pressed block's cell, in row 2
+        int offset;  // row 2's slide, in quarters of a block
+        Place place;
+        std::vector<std::string> removed;  // empty: only the count below is checked
+        int removedCount;
+    } cases[] = {
+        {"classic", MODE_CLASSIC, blaster, 5, 0, CENTRE, blasted, 0},
+        {"relapse", MODE_RELAPSE, blaster, 5, 0, CENTRE, blasted, 0},
+        {"strategy", MODE_STRATEGY, blaster, 5, 0, CENTRE, blasted, 0},
+        {"puzzle", MODE_PUZZLE, blaster, 5, 0, CENTRE, blastedFromRow0, 0},
+        {"continuous", MODE_CONTINUOUS, blaster, 5, 0, CENTRE, blasted, 0},
+        {"countdown", MODE_COUNTDOWN, blaster, 5, 0, CENTRE, blasted, 0},
+        {"generated puzzle", MODE_GENERATED_PUZZLE, blaster, 5, 0, CENTRE, blastedFromRow0, 0},
+        {"slider", MODE_SLIDER, blaster, 5, 0, CENTRE, blasted, 0},
+        {"slider blaster overhang", MODE_SLIDER, blaster, 5, 1, OVERHANG, blasted, 0},
+        {"slider blaster wrap zone",
+         MODE_SLIDER,
+         {"...........2", "0120.1.1U20X", "333333333335", "...........4"},
+         11,
+         1,
+         WRAP_ZONE,
+         {"...........x", "xxxx.x.x.xxx", "...........x", "............"},
+         0},
+        {"slider row blaster wrap zone",
+         MODE_SLIDER,
+         withRow2("R12012012012"),
+         0,
+         -1,
+         WRAP_ZONE,
+         {"............", "xxxxxxxxxxxx", "............", "............"},
+         0},
+        {"slider super bomb overhang",
+         MODE_SLIDER,
+         {"111111111111", "11111B111111", "111111111111", "111111111111"},
+         5,
+         1,
+         OVERHANG,
+         {".xxxxxxxxx..", ".xxxxxxxxx..", ".xxxxxxxxx..", "............"},
+         0},
+        {"slider hourglass overhang",
+         MODE_SLIDER,
+         withRow2("01201H012012"),
+         5,
+         1,
+         OVERHANG,
+         {"............", ".....x......", "............", "............"},
+         0},
+        {"slider scramble overhang", MODE_SLIDER, withRow2("01201S012012"), 5, 1, OVERHANG, {}, 1},
+        {"slider scramble wrap zone", MODE_SLIDER, withRow2("01201201201S"), 11, 1, WRAP_ZONE, {}, 1},
+        {"slider scramble wrap zone right", MODE_SLIDER, withRow2("S12012012012"), 0, -1, WRAP_ZONE, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPlaying(c.mode);
+        layBoard(c.rows);
+        const int size = board().getBlockSize();
+        const int offset = c.offset * size / 4;
+        board().rowOffset[2] = offset;
+        // The rows beside it slide the other way, so that a column crosses differently shifted rows.
+        if (c.mode == MODE_SLIDER) board().rowOffset[1] = board().rowOffset[3] = -offset;
+        // Where the block is drawn: its own column, or one board width away in the wrap zone.
+        int drawn = c.column;
+        if (c.place == WRAP_ZONE) drawn = offset > 0 ? -1 : Board::kColumns;
+        int x = board().getLeftEdge() + drawn * size + offset;
+        if (c.place == CENTRE) x += size / 2;
+        if (c.place == OVERHANG) x += size - 2;  // past its column's unshifted right edge
+        if (c.place == WRAP_ZONE) x += offset > 0 ? size - offset / 2 : -offset / 2;  // on the board
+        bool before[Board::kColumns][4];
+        for (int col = 0; col < Board::kColumns; ++col)
+            for (int r = 0; r < 4; ++r) before[col][r] = board().blocks[col][r] != BLOCK_EMPTY;
+        const int blocksBefore = blocksOnBoard();
+        game->press(x, cellY(2));
+        if (c.removed.empty()) {
+            EXPECT_EQ(blocksBefore - blocksOnBoard(), c.removedCount);
+            EXPECT_EQ(board().countBlock(BLOCK_SCRAMBLE), 0);
+            continue;
+        }
+        std::vector<std::string> removed(4, std::string(Board::kColumns, '.'));
+        for (int col = 0; col < Board::kColumns; ++col)
+            for (int r = 0; r < 4; ++r)
+                if (before[col][r] && board().blocks[col][r] == BLOCK_EMPTY)
+                    removed[size_t(3 - r)][size_t(col)] = 'x';
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(board().stats.misses, 0);
+    }
+}
+
 TEST_F(BoardPress, AScrambleIsNeverAMissAndOwesNoPush) {
     startPlaying(MODE_CLASSIC);
     layBoard({"012301230123", "S12301230123", "............"});
@@ -128,11 +236,15 @@ TEST_F(BoardPress, AnHourglassOnTheBoardHoldsTheLinesBack) {
 
 TEST_F(BoardPress, BigGroupsInAChallengeEarnTrophies) {
     const struct {
+        int mode;
         int rowsOfColour;
         int trophy;
-    } cases[] = {{3, 10}, {5, 11}, {9, 23}};  // 36, 60 and 108 blocks
+    } cases[] = {{MODE_CLASSIC, 3, 10},
+                 {MODE_CLASSIC, 5, 11},
+                 {MODE_CLASSIC, 9, 23},  // 36, 60 and 108 blocks
+                 {MODE_GENERATED_PUZZLE, 3, 10}};
     for (const auto& c : cases) {
-        startPlaying(MODE_CLASSIC, true);
+        startPlaying(c.mode, true);
         std::vector<std::string> rows(size_t(c.rowsOfColour), "222222222222");
         rows.push_back("101010101010");
         rows.push_back("............");
@@ -143,11 +255,31 @@ TEST_F(BoardPress, BigGroupsInAChallengeEarnTrophies) {
         ASSERT_GT(canvas().trophiesWon.size(), 0);
         EXPECT_EQ(canvas().trophiesWon.elementAt(0), c.trophy);
     }
-    // Free play earns none.
-    startPlaying(MODE_CLASSIC, false);
-    layBoard({"222222222222", "222222222222", "222222222222", "101010101010", "............"});
+    // Free play earns none, and neither does a stored puzzle.
+    for (const bool quest : {false, true}) {
+        startPlaying(quest ? MODE_PUZZLE : MODE_CLASSIC, quest);
+        layBoard({"222222222222", "222222222222", "222222222222", "101010101010", "............"});
+        pressCell(0, 2);
+        EXPECT_EQ(board().blocks[0][2], BLOCK_EMPTY) << quest;
+        EXPECT_EQ(canvas().trophiesWon.size(), 0) << quest;
+    }
+}
+
+// From level 656 on the start score is already the greatest int: removals and the emptied-board
+// bonus leave it there instead of wrapping it negative.
+TEST_F(BoardPress, TheScoreStopsAtTheGreatestInt) {
+    start(MODE_CLASSIC, false, 656);
+    ASSERT_TRUE(stepUntil(STATE_PLAYING));
+    ASSERT_EQ(board().score, INT_MAX);
+    layBoard({"000111222333", "444555000111", "............"});
     pressCell(0, 2);
-    EXPECT_EQ(canvas().trophiesWon.size(), 0);
+    EXPECT_EQ(board().blocks[0][2], BLOCK_EMPTY);
+    EXPECT_EQ(board().score, INT_MAX);
+    board().score = INT_MAX - 5;
+    layBoard({"222.........", "............"});
+    pressCell(0, 1);
+    EXPECT_TRUE(played(SOUND_BOARD_EMPTIED));
+    EXPECT_EQ(board().score, INT_MAX);
 }
 
 TEST_F(BoardPress, EmptyingTheBoardPaysByColoursAndModeAndShowsAllGone) {
@@ -199,7 +331,7 @@ TEST_F(BoardPress, TheCountdownGivesABombOfTheGroupsColourForABigGroup) {
     for (int c = 0; c < Board::kColumns; ++c) EXPECT_NE(board().blocks[c][2], 1) << c;
 }
 
-TEST_F(BoardPress, AStackHourglassIsUsedUpAndCountsAsAMiss) {
+TEST_F(BoardPress, AStackHourglassIsUsedUpWithoutAMiss) {
     startPlaying(MODE_COUNTDOWN);
     canvas().addTrayPowerup(BLOCK_HOURGLASS);
     game->step(20);
@@ -209,8 +341,41 @@ TEST_F(BoardPress, AStackHourglassIsUsedUpAndCountsAsAMiss) {
     game->press(hourglass->getX() + 5, hourglass->getY() + 5);
     EXPECT_TRUE(board().hourglassActive);
     EXPECT_EQ(canvas().powerupStack.get(0), nullptr) << "used, so it leaves the stack";
-    EXPECT_TRUE(played(SOUND_MISS));
-    EXPECT_EQ(board().stats.misses, 1);
+    EXPECT_FALSE(played(SOUND_MISS));
+    EXPECT_EQ(board().stats.misses, 0);
+}
+
+// Using a power-up is not a press on a group: taking a placeable one, the hourglass, an empty slot
+// and the relapse gravity bomb (which marks only its own cell) cost no accuracy.
+TEST_F(BoardPress, PowerUpsEmptySlotsAndTheGravityBombAreNoMisses) {
+    const struct {
+        const char* name;
+        int mode;
+        int slot;  // -1: the gravity bomb on the board
+    } cases[] = {{"super bomb taken", MODE_CLASSIC, 3},
+                 {"row blaster taken", MODE_CLASSIC, 4},
+                 {"row and column blaster taken", MODE_CLASSIC, 5},
+                 {"hourglass", MODE_CLASSIC, 1},
+                 {"empty slot", MODE_SLIDER, 2},
+                 {"gravity bomb", MODE_RELAPSE, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startPlaying(c.mode, true);
+        for (int16_t& count : canvas().getUserData()->itemCounts) count = 2;
+        canvas().PopulatePowerupTray();
+        layBoard({"012301230123", "G12301230123", "............"});
+        game->clearSounds();
+        if (c.slot < 0) {
+            pressCell(0, 1);
+            EXPECT_TRUE(played(SOUND_EXPLOSION));
+            EXPECT_EQ(board().blocks[0][1], BLOCK_EMPTY);
+        } else {
+            sprite::Sprite* slot = canvas().tray.get(c.slot);
+            game->press(slot->getX() + 10, slot->getY() + 10);
+        }
+        EXPECT_EQ(board().stats.misses, 0);
+        EXPECT_FALSE(played(SOUND_MISS));
+    }
 }
 
 TEST_F(BoardPress, APlaceableSuperBombFiresWhereTheBoardIsPressedOrIsCancelledBesideIt) {

@@ -238,6 +238,7 @@ TEST_F(Puzzle, SolvingWithinParEarnsTheTrophyButNotBeyondOrWithoutAPar) {
 
 TEST_F(Puzzle, TheBestSolutionTextPraisesBeatingThePar) {
     for (const int moves : {11, 12}) {
+        canvas().CleanUpRewards();
         board().gameMode = MODE_PUZZLE;
         canvas().puzzlePar = 12;
         board().puzzleMoves = moves;
@@ -252,6 +253,50 @@ TEST_F(Puzzle, TheBestSolutionTextPraisesBeatingThePar) {
         EXPECT_EQ(text.find(praise) != std::string::npos, moves < 12) << moves;
         EXPECT_TRUE(shown->visible());
     }
+}
+
+// A press while a won puzzle's trophy drops shows everything at once, and the list's end (twice: the
+// drop's own notice still comes) asks for the best solution again: it is shown once.
+TEST_F(Puzzle, TheBestSolutionTextIsShownOnceOnTheRewardsScreen) {
+    startQuestPuzzle(*this);
+    canvas().trophiesWon.addElement(24);
+    board().gameState = STATE_REWARDS;
+    canvas().StartTrophyCountReward(false);
+    game->step(3);
+    game->press(20, 20);
+    ASSERT_GT(canvas().rewardSprites.size(), 0);
+    const lang::String solution = static_cast<sprite::NewFontSprite*>(
+                                      canvas().rewardSprites.elementAt(canvas().rewardSprites.size() - 1))
+                                      ->getText();
+    game->step(30);
+    int shown = 0;
+    for (int i = 0; i < canvas().rewardSprites.size(); ++i) {
+        auto* text = dynamic_cast<sprite::NewFontSprite*>(canvas().rewardSprites.elementAt(i));
+        if (text && text->getText().equals(solution)) ++shown;
+    }
+    EXPECT_EQ(shown, 1);
+    // A later rewards screen shows its own.
+    canvas().CleanUpRewards();
+    canvas().ShowPuzzleSolution();
+    EXPECT_EQ(canvas().rewardSprites.size(), 1);
+}
+
+// The hint slot pressed again while the hint run plays neither skips a step nor spends a hint, and
+// using it is no miss.
+TEST_F(Puzzle, TheHintSlotIgnoresPressesWhileTheHintRunPlays) {
+    startQuestPuzzle(*this);
+    canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT] = 3;
+    canvas().PopulatePowerupTray();
+    sprite::Sprite* slot = canvas().tray.get(0);
+    ASSERT_NE(slot, nullptr);
+    game->press(slot->getX() + 10, slot->getY() + 10);
+    ASSERT_TRUE(board().hintPlaying);
+    EXPECT_EQ(canvas().puzzleHintStep, 1);
+    EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT], 2);
+    game->press(slot->getX() + 10, slot->getY() + 10);
+    EXPECT_EQ(canvas().puzzleHintStep, 1);
+    EXPECT_EQ(canvas().getUserData()->itemCounts[ITEM_PUZZLE_HINT], 2);
+    EXPECT_EQ(board().stats.misses, 0);
 }
 
 }  // namespace
