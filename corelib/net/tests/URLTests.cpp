@@ -298,6 +298,9 @@ TEST(URL, ScoreHostSettingAndReachability) {
         {"user@scores.example.org", ""},
         {"two words", ""},
         {"ftp://scores.example.org", ""},
+        {"http://", ""},
+        {"https://", ""},
+        {"http:///", ""},
     };
     for (const auto& f : forms) {
         net::URL::setScoreHost(lang::String(f.setting));
