@@ -258,6 +258,12 @@ TEST_F(ScoreService, hostileRepliesFailWithoutLosingTheSubmission) {
         {"score out of range",
          {Misbehaviour::Reply, 200, "<s><entry><score>99999999999</score></entry></s>"}},
         {"highlight out of range", {Misbehaviour::Reply, 200, "<s><highlight>-99999999999</highlight></s>"}},
+        {"captive portal",
+         {Misbehaviour::Reply, 200, "<html><head><title>Wi-Fi</title></head><body>Sign in</body></html>"}},
+        {"proxy error page",
+         {Misbehaviour::Reply, 200,
+          "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<body><p>Gateway "
+          "time-out</p></body>\n</html>"}},
     };
     dialog_->tableTimeoutMs = 700;
     dialog_->submissionTimeoutMs = 700;
