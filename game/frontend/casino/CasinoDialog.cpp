@@ -527,7 +527,6 @@ void CasinoDialog::ShowWin(int prize) {
     playing_ = false;
     showChild("CasinoWin", true);
     Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance;
-    bool lifetimeTrophy = false;
     if (userData_) {
         if (validCasino()) {
             uint32_t& count = userData_->casinoWins[casino_ - 1];
@@ -542,14 +541,20 @@ void CasinoDialog::ShowWin(int prize) {
                 if (canvas) canvas->setNotify(kAllWinsTrophyDelay, "showtrophy18", 0, nullptr, nullptr);
             }
         }
-        lifetimeTrophy = userData_->earnCoins(static_cast<uint32_t>(std::max(prize, 0)));
     }
     playClip(CLIP_WIN);
     showText("winstext", resource("STR_WINS") + wins(), 0);
+    payOut(prize);
+    scheduleNextRound();
+}
+
+void CasinoDialog::payOut(int prize) {
+    if (!userData_) return;
+    const bool lifetimeTrophy = userData_->earnCoins(static_cast<uint32_t>(std::max(prize, 0)));
     UpdateCoinUI();
+    Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance;
     if (lifetimeTrophy && canvas)
         canvas->setNotify(kLifetimeTrophyDelay, "showtrophy13", 0, nullptr, nullptr);
-    scheduleNextRound();
 }
 
 void CasinoDialog::roundOver() {

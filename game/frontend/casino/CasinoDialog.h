@@ -190,6 +190,9 @@ private:
     static void fadeInFromClear(sprite::AnimateSprite* sprite, int frames);
     static void setOpacity(sprite::Sprite* sprite, int alpha);
     void scheduleNextRound();
+    // Adds the coins to the profile's coins and lifetime coins and shows them; the lifetime trophy
+    // follows when they reach it.
+    void payOut(int prize);
     void playClip(Clip clip);
     void loadClip(Clip clip);
     void releaseClips();
