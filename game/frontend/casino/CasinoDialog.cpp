@@ -388,6 +388,12 @@ void CasinoDialog::pressSelectedGame(window::Event* e, int answer) {
 // through an atomic, and the reels are tested under the child list's monitor, as the frame step
 // changes them.
 bool CasinoDialog::mouseMove(window::Event* e) {
+    // Pointer moves arrive on the input thread, while the frame step enables and hides the same
+    // buttons under the canvas monitor: the moves take it too.
+    lang::Object& monitor = Tumbelo4Canvas::g_CanvasInstance
+                                ? static_cast<lang::Object&>(*Tumbelo4Canvas::g_CanvasInstance)
+                                : static_cast<lang::Object&>(*this);
+    lang::Lock lock(monitor, true);
     if (playing_ && gameType_ == GAME_PONG) {
         pongPaddleTo(localX(e));
     } else if (playing_ && gameType_ == GAME_DEUX) {
