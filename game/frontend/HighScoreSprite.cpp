@@ -466,7 +466,6 @@ bool HighScoreSprite::sendPendingSubmissions(const lang::String& key, bool& keyA
 
 bool HighScoreSprite::getGlobalScores(const TableWanted& wanted) {
     const lang::String& key = wanted.modeKey;
-    bool arrived = false;
     if (wanted.probe && !net::URL::checkConnected()) {
         ViewLock lock(*this);
         if (showsGlobal(key)) showMessage("notconnect");
@@ -479,6 +478,7 @@ bool HighScoreSprite::getGlobalScores(const TableWanted& wanted) {
         resend = !pending_.empty();
         timeoutMs = tableTimeoutMs;
     }
+    bool arrived = false;
     bool delivered = sendPendingSubmissions(key, arrived);
     if (delivered && !arrived) {
         if (resend) {
@@ -502,10 +502,14 @@ bool HighScoreSprite::getGlobalScores(const TableWanted& wanted) {
 void HighScoreSprite::askFor(const TableWanted& wanted) {
     std::lock_guard<std::mutex> lock(wantedMutex_);
     if (stopping_) return;
-    // A table already on its way is not asked for twice.
-    if (busy_ && fetching_.equals(wanted.modeKey)) return;
-    for (const TableWanted& w : wanted_)
-        if (w.modeKey.equals(wanted.modeKey)) return;
+    // A table already on its way is not asked for twice; but a submission made meanwhile may come
+    // too late for the request under way, so it asks again.
+    if (wanted.probe && busy_ && fetching_.equals(wanted.modeKey)) return;
+    for (TableWanted& w : wanted_) {
+        if (!w.modeKey.equals(wanted.modeKey)) continue;
+        w.probe = w.probe && wanted.probe;
+        return;
+    }
     wanted_.push_back(wanted);
     if (!requestThread_.joinable()) requestThread_ = std::thread(&HighScoreSprite::runRequests, this);
     wantedChanged_.notify_all();

@@ -475,3 +475,21 @@ TEST_F(ScoreService, stoppingAbandonsARequestUnderWay) {
     dialog_->waitForRequests();
     EXPECT_EQ(peer_.requests().size(), 1u) << "nothing is asked once stopped";
 }
+
+// A score submitted while that mode's table is on its way is sent after it, not left pending.
+TEST_F(ScoreService, aSubmissionDuringATableRequestIsSentAfterIt) {
+    peer_.misbehave({Misbehaviour::HoldReply, 200, ScoreServicePeer::document({}, 0)});
+    dialog_->handleAction(lang::String("bglobals"));
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (peer_.requests().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(peer_.requests().size(), 1u);
+    dialog_->addGlobalScore("Ann", "M0", 2, 300);
+    EXPECT_EQ(message(), "[globsubmit]");
+    peer_.behave();
+    dialog_->waitForRequests();
+    EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
+    ASSERT_EQ(peer_.table("M0").size(), 1u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 2 300"}));
+    EXPECT_EQ(message(), "");
+}
