@@ -80,13 +80,13 @@ lang::String URL::getScoreServiceBase() {
         std::lock_guard<std::mutex> lock(g_scoreHostMutex);
         host = g_scoreHost;
     }
-    while (!host.empty() && host.back() == '/') host.pop_back();
-    if (host.empty()) return lang::String();
     const size_t schemeEnd = host.find("://");
     if (schemeEnd == std::string::npos) host = "http://" + host;
-    // Only a bare host and port make a base that paths can follow.
     const size_t hostStart = schemeEnd == std::string::npos ? 7 : schemeEnd + 3;
-    if (host.find_first_of("/?#@ ", hostStart) != std::string::npos) return lang::String();
+    while (host.size() > hostStart && host.back() == '/') host.pop_back();
+    // Only a bare host and port make a base that paths can follow; a scheme alone names no host.
+    if (host.size() == hostStart || host.find_first_of("/?#@ ", hostStart) != std::string::npos)
+        return lang::String();
     if (!URL((host + "/").c_str()).isUsable()) return lang::String();
     return lang::String(host.c_str());
 }

@@ -25,7 +25,7 @@ public:
     const std::string& address() const { return address_; }
 
     // The score service's host: "name", "name:port" or either behind "http://" or "https://". Empty, the
-    // default, means there is no service.
+    // default, or a scheme alone means there is no service.
     static void setScoreHost(const lang::String& host);
     static lang::String getScoreHost();
     // The scheme and host that requests to the service start with ("http://name:port", no trailing "/");

@@ -27,6 +27,10 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+int abandoned(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 int URLConnection::URLInputStream::read() {
@@ -76,6 +80,11 @@ bool URLConnection::connect() {
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, kMaxRedirects);
     // An error page is not the document asked for.
     curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+    if (abandon) {
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, abandoned);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abandon));
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    }
     if (curl_easy_perform(h) != CURLE_OK || reply.tooLong) return false;
     stream_ = new URLInputStream(std::move(reply.bytes));
     return true;

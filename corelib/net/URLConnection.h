@@ -1,6 +1,7 @@
 #pragma once
 // Fetches a whole document synchronously into memory on first use and hands it out as a stream.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     // Values of 0 or less take the defaults.
     int timeout = kDefaultTimeoutMs;
     int connectTimeout = kDefaultConnectTimeoutMs;
+    // Set before connecting, or null: once it reads true the fetch under way ends as failed, so that a
+    // thread waiting for it can be stopped.
+    const std::atomic<bool>* abandon = nullptr;
 
     bool typeof(const char* name) const override {
         return nameIs(name, "URLConnection") || Object::typeof(name);

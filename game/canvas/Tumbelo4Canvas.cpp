@@ -7,6 +7,7 @@
 #include "game/canvas/CanvasClasses.h"
 #include "game/canvas/UserData.h"
 #include "game/frontend/FrontEndClasses.h"
+#include "game/frontend/HighScoreSprite.h"
 #include "game/quest/Challenge.h"
 #include "game/quest/Map.h"
 #include "game/quest/MapNodeSprite.h"
@@ -22,6 +23,8 @@ Tumbelo4Canvas::Tumbelo4Canvas() {
 }
 
 Tumbelo4Canvas::~Tumbelo4Canvas() {
+    // The high-score table's request thread takes this canvas's monitor: it ends first.
+    if (auto* scores = bound<HighScoreSprite>("hscores")) scores->stopRequests();
     if (g_CanvasInstance == this) g_CanvasInstance = nullptr;
     // The threads reach the fields: they end first.
     destroy();

@@ -798,8 +798,11 @@ private:
     // one read (or saved fresh), and every dialog that keeps the record given it.
     void switchProfile(const lang::String& name);
     void handRecordToDialogs();
-    // The page of an option that names a web address, when it is one the game opens.
-    void openLink(const char* option, const char* fallback);
+    // The web address an option names (empty by default), normalised; "" when it names none the game
+    // opens.
+    std::string linkAddress(const char* option);
+    // Opens the page of linkAddress(option), when there is one.
+    void openLink(const char* option);
     // Shows the named sprite when the data has it.
     void showNamed(const char* name);
     // The sprite's end notice aimed at the canvas with a new action string.

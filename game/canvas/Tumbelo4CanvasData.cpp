@@ -107,9 +107,10 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     worldMap = bound<Map>("worldmapdlg");
     worldMap->show(false);
     gameParlor->show(false);
-    if (!showLinkOption) {
-        if (auto* link = dynamic_cast<sprite::ButtonSprite*>(startMenu->getSpriteBase("upsellQW")))
-            link->enable(false);
+    if (auto* link = dynamic_cast<sprite::ButtonSprite*>(startMenu->getSpriteBase("upsellQW"))) {
+        if (!showLinkOption) link->enable(false);
+        // A button that opens nothing is not offered.
+        if (linkAddress("VISITURL").empty()) link->show(false);
     }
 
     bindBoard(*loader);

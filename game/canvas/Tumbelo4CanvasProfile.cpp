@@ -207,8 +207,8 @@ void Tumbelo4Canvas::adjustStartingLevel(const char* prefix, int delta) {
 }
 
 void Tumbelo4Canvas::setHighScore(bool global) {
-    // A global entry waits for the score service: the canvas monitor is let go meanwhile, so that the
-    // frame tick and the input thread go on.
+    // The table takes the canvas monitor itself for a global entry, which it sends on its own
+    // request thread.
     auto* table = bound<HighScoreSprite>("hscores");
     lang::String name;
     lang::String modeKey;

@@ -20,9 +20,6 @@
 namespace {
 
 constexpr const char* kLastProfileKey = "MRUHSNAME";
-// The pages of the two links when the options name none.
-constexpr const char* kMakerPage = "https://quenwick.example/";
-constexpr const char* kGamePage = "https://quenwick.example/tumbelo4/";
 // No page the game opens is longer.
 constexpr size_t kLongestLink = 2048;
 
@@ -147,24 +144,29 @@ void Tumbelo4Canvas::onProfileCancel(const ActionCall&) {
 
 // ---- The web links and the exit
 
-void Tumbelo4Canvas::openLink(const char* option, const char* fallback) {
-    if (auto* frame = dynamic_cast<window::Frame*>(getParent())) frame->setFullScreen(false, false);
+std::string Tumbelo4Canvas::linkAddress(const char* option) {
     sprite::User* store = getUser();
-    const lang::String page = store ? store->getStringOption(option, fallback) : lang::String(fallback);
+    if (!store) return std::string();
     // Only a web page, and no text longer than a page's address.
-    const std::string address = platform_independent::NormalizeURL(page.c_str());
-    if (address.empty() || address.size() > kLongestLink || !linkOpener) return;
+    const std::string address = platform_independent::NormalizeURL(store->getStringOption(option, "").c_str());
+    return address.size() > kLongestLink ? std::string() : address;
+}
+
+void Tumbelo4Canvas::openLink(const char* option) {
+    const std::string address = linkAddress(option);
+    if (address.empty() || !linkOpener) return;
+    if (auto* frame = dynamic_cast<window::Frame*>(getParent())) frame->setFullScreen(false, false);
     linkOpener(address.c_str());
 }
 
 void Tumbelo4Canvas::onUpsellQW(const ActionCall&) {
     // Not while the start menu still fades in.
     if (!startMenu || startMenu->getAlpha() < 128) return;
-    openLink("VISITURL", kMakerPage);
+    openLink("VISITURL");
 }
 
 void Tumbelo4Canvas::onUpsellTumbelo(const ActionCall&) {
-    openLink("VISITURL2", kGamePage);
+    openLink("VISITURL2");
 }
 
 void Tumbelo4Canvas::onExit(const ActionCall&) {

@@ -96,13 +96,28 @@ GlobalScoreReply* GlobalScoreReply::parse(std::string_view document) {
 
     lang::Ref<GlobalScoreReply> reply = lang::Ref<GlobalScoreReply>::adopt(new GlobalScoreReply);
     int position = 0;
+    bool ours = false;
+    bool otherElements = false;
     for (const xmlNode* node = root->children; node; node = node->next) {
         if (xmlIsBlankNode(const_cast<xmlNode*>(node))) continue;
         if (named(node, "entry")) {
             if (!addXMLEntry(doc.get(), node, ++position, reply->entries_)) return nullptr;
+            ours = true;
         } else if (named(node, "highlight")) {
             if (!readNumber(textOf(doc.get(), node), reply->highlight_)) return nullptr;
+            ours = true;
+        } else if (node->type == XML_ELEMENT_NODE) {
+            otherElements = true;
         }
+    }
+    // A page that answered in the service's place (a captive portal, a proxy's error page) is a
+    // document of other elements.
+    if (otherElements && !ours) return nullptr;
+    // A rank no row of this table can hold would be shown as it came.
+    const int rows = static_cast<int>(reply->entries_.size());
+    for (int i = 0; i < rows; ++i) {
+        Entry& row = reply->entries_[static_cast<size_t>(i)];
+        if (row.rank < 1 || row.rank > rows) row.rank = i + 1;
     }
     return reply.detach();
 }

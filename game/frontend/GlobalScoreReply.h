@@ -25,9 +25,11 @@ public:
     static constexpr int kNoHighlight = -1;
 
     // The parsed reply, owned by the caller; null when the text is not a well-formed document, declares
-    // a document type, or holds a number that does not fit an int. Numbers are read as C's atol reads
-    // them (leading blanks, an optional sign, digits; no digits read as 0). An entry without a rank
-    // takes its place among the entries, counted from 1; a missing name is empty, a missing number 0.
+    // a document type, holds a number that does not fit an int, or has a root whose elements are none
+    // of "entry" and "highlight" (a root without elements is an empty table). Numbers are read as C's
+    // atol reads them (leading blanks, an optional sign, digits; no digits read as 0). An entry without
+    // a rank, or with one outside 1 to the number of entries, takes its place among the entries,
+    // counted from 1; a missing name is empty, a missing number 0.
     static GlobalScoreReply* parse(std::string_view document);
 
     const std::vector<Entry>& entries() const { return entries_; }

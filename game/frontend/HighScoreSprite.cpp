@@ -75,6 +75,7 @@ HighScoreSprite::HighScoreSprite() : DialogSprite(true) {
 }
 
 HighScoreSprite::~HighScoreSprite() {
+    stopRequests();
     lang::releaseAndClear(user_);
     for (int i = 0; i < texts_.length; ++i) lang::release(texts_.get(i));
     texts_.setSize(0);
@@ -275,21 +276,19 @@ void HighScoreSprite::centreColumn(int first) {
 }
 
 void HighScoreSprite::setGlobal(bool global) {
-    bool fetch = false;
-    {
-        ViewLock lock(*this);
-        hideTexts();
-        enable(retry_, false);
-        showSprite(message_, false);
-        fetch = global && !replyCache_.get(modeKey_);
-        if (fetch) showMessage("getglob");
-    }
-    if (fetch && getGlobalScores()) {
-        ViewLock lock(*this);
-        showSprite(message_, false);
-    }
     ViewLock lock(*this);
+    hideTexts();
+    enable(retry_, false);
+    showSprite(message_, false);
     global_ = global;
+    if (global && !replyCache_.get(modeKey_)) {
+        if (net::URL::getScoreServiceBase().isEmpty()) {
+            showMessage("notconnect");
+        } else {
+            showMessage("getglob");
+            askFor({modeKey_, true});
+        }
+    }
     update(true);
 }
 
@@ -397,7 +396,7 @@ int HighScoreSprite::mouseDown(window::Event* e) {
         update(false);
     } else if (button.equalsIgnoreCase("bmode") || button.equalsIgnoreCase("bretry") ||
                button.equalsIgnoreCase("bglobals")) {
-        // These may wait for the score service: the canvas hands them back without its monitor.
+        // The canvas hands these back to handleAction, which asks the score service for tables.
         actionString = lang::String("HighScore:") + button;
     }
     return DIALOG_BUTTON;
@@ -428,9 +427,10 @@ void HighScoreSprite::showMessage(const char* key) {
 }
 
 void HighScoreSprite::requestFailed(const lang::String& key) {
+    replyCache_.remove(key);
+    if (!showsGlobal(key)) return;
     showMessage("hserror");
     enable(retry_, true);
-    replyCache_.remove(key);
 }
 
 void HighScoreSprite::storeReply(const lang::String& key, GlobalScoreReply* reply) {
@@ -440,11 +440,11 @@ void HighScoreSprite::storeReply(const lang::String& key, GlobalScoreReply* repl
 
 lang::Ref<GlobalScoreReply> HighScoreSprite::request(const lang::String& text, int timeoutMs) {
     std::string reply;
-    if (!ScoreServiceClient::fetch(text, timeoutMs, reply)) return {};
+    if (!ScoreServiceClient::fetch(text, timeoutMs, reply, &stopping_)) return {};
     return lang::Ref<GlobalScoreReply>::adopt(GlobalScoreReply::parse(reply));
 }
 
-bool HighScoreSprite::sendPendingSubmissions(const lang::String& shownKey, bool& shownKeyArrived) {
+bool HighScoreSprite::sendPendingSubmissions(const lang::String& key, bool& keyArrived) {
     for (;;) {
         PendingSubmission next;
         int timeoutMs;
@@ -453,75 +453,122 @@ bool HighScoreSprite::sendPendingSubmissions(const lang::String& shownKey, bool&
             if (pending_.empty()) return true;
             next = pending_.front();
             timeoutMs = submissionTimeoutMs;
-            showMessage("globsubmit");
+            if (showsGlobal(key)) showMessage("globsubmit");
         }
         lang::Ref<GlobalScoreReply> reply = request(next.request, timeoutMs);
         ViewLock lock(*this);
         if (!reply) return false;
         pending_.pop_front();
         storeReply(next.modeKey, reply.get());
-        if (next.modeKey.equals(shownKey)) shownKeyArrived = true;
+        if (next.modeKey.equals(key)) keyArrived = true;
     }
 }
 
-bool HighScoreSprite::getGlobalScores() {
-    if (!net::URL::checkConnected()) {
+bool HighScoreSprite::getGlobalScores(const TableWanted& wanted) {
+    const lang::String& key = wanted.modeKey;
+    if (wanted.probe && !net::URL::checkConnected()) {
         ViewLock lock(*this);
-        showMessage("notconnect");
+        if (showsGlobal(key)) showMessage("notconnect");
         return false;
     }
-    lang::String key;
     bool resend = false;
     int timeoutMs;
     {
         ViewLock lock(*this);
-        key = modeKey_;
         resend = !pending_.empty();
         timeoutMs = tableTimeoutMs;
     }
     bool arrived = false;
-    if (!sendPendingSubmissions(key, arrived)) {
+    bool delivered = sendPendingSubmissions(key, arrived);
+    if (delivered && !arrived) {
+        if (resend) {
+            ViewLock lock(*this);
+            if (showsGlobal(key)) showMessage("getglob");
+        }
+        lang::Ref<GlobalScoreReply> reply = request(ScoreServiceClient::tableRequest(key), timeoutMs);
         ViewLock lock(*this);
-        requestFailed(key);
-        return false;
+        delivered = reply.get() != nullptr;
+        if (reply) storeReply(key, reply.get());
     }
-    if (arrived) return true;
-    if (resend) {
-        ViewLock lock(*this);
-        showMessage("getglob");
-    }
-    lang::Ref<GlobalScoreReply> reply = request(ScoreServiceClient::tableRequest(key), timeoutMs);
     ViewLock lock(*this);
-    if (!reply) {
-        requestFailed(key);
-        return false;
+    if (!delivered) requestFailed(key);
+    if (showsGlobal(key)) {
+        update(true);
+        if (delivered) showSprite(message_, false);
     }
-    storeReply(key, reply.get());
-    return true;
+    return delivered;
+}
+
+void HighScoreSprite::askFor(const TableWanted& wanted) {
+    std::lock_guard<std::mutex> lock(wantedMutex_);
+    if (stopping_) return;
+    // A table already on its way is not asked for twice; but a submission made meanwhile may come
+    // too late for the request under way, so it asks again.
+    if (wanted.probe && busy_ && fetching_.equals(wanted.modeKey)) return;
+    for (TableWanted& w : wanted_) {
+        if (!w.modeKey.equals(wanted.modeKey)) continue;
+        w.probe = w.probe && wanted.probe;
+        return;
+    }
+    wanted_.push_back(wanted);
+    if (!requestThread_.joinable()) requestThread_ = std::thread(&HighScoreSprite::runRequests, this);
+    wantedChanged_.notify_all();
+}
+
+void HighScoreSprite::runRequests() {
+    for (;;) {
+        TableWanted next;
+        {
+            std::unique_lock<std::mutex> lock(wantedMutex_);
+            wantedChanged_.wait(lock, [&] { return stopping_ || !wanted_.empty(); });
+            if (stopping_) return;
+            next = wanted_.front();
+            wanted_.pop_front();
+            fetching_ = next.modeKey;
+            busy_ = true;
+        }
+        getGlobalScores(next);
+        {
+            std::lock_guard<std::mutex> lock(wantedMutex_);
+            busy_ = false;
+        }
+        wantedChanged_.notify_all();
+    }
+}
+
+void HighScoreSprite::waitForRequests() {
+    std::unique_lock<std::mutex> lock(wantedMutex_);
+    wantedChanged_.wait(lock, [&] { return stopping_ || (wanted_.empty() && !busy_); });
+}
+
+void HighScoreSprite::stopRequests() {
+    {
+        std::lock_guard<std::mutex> lock(wantedMutex_);
+        stopping_ = true;
+        wanted_.clear();
+    }
+    wantedChanged_.notify_all();
+    if (requestThread_.joinable()) requestThread_.join();
 }
 
 void HighScoreSprite::addGlobalScore(const lang::String& name, const lang::String& key, int level,
                                      int score) {
     const bool service = !net::URL::getScoreServiceBase().isEmpty();
-    {
-        ViewLock lock(*this);
-        modeKey_ = key;
-        highlightRank_ = kNoHighlight;
-        hideTexts();
-        enable(retry_, false);
-        showMessage(service ? "globsubmit" : "notconnect");
-        if (service) {
-            const lang::String check = encodeScore(name, ScoreServiceClient::kGameId, level, score);
-            pending_.push_back({key, ScoreServiceClient::submissionRequest(name, key, check, score)});
-        }
-    }
-    bool arrived = false;
-    const bool sent = service && sendPendingSubmissions(key, arrived);
     ViewLock lock(*this);
-    if (service && !sent) requestFailed(key);
+    modeKey_ = key;
+    highlightRank_ = kNoHighlight;
+    hideTexts();
+    enable(retry_, false);
     global_ = true;
+    if (service) {
+        const lang::String check = encodeScore(name, ScoreServiceClient::kGameId, level, score);
+        pending_.push_back({key, ScoreServiceClient::submissionRequest(name, key, check, score)});
+        // The reply to the submission is the key's table as it now stands.
+        replyCache_.remove(key);
+        askFor({key, false});
+    }
     update(true);
-    if (sent) showSprite(message_, false);
+    showMessage(service ? "globsubmit" : "notconnect");
 }
 
 void HighScoreSprite::populateGlobalScores() {

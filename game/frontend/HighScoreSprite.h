@@ -4,18 +4,23 @@
 // the global table of the online score service. A new local entry, or the entry the service reports
 // as just submitted, is shown in cycling colours.
 //
-// Threads: presses and frame steps arrive under the canvas monitor. handleAction and the score-service
-// operations (getGlobalScores, addGlobalScore, setGlobal(true)) must be called without it, on the
-// input thread: they take the monitor only around each change of what the dialog shows, never while
-// a request runs, so the render thread keeps drawing the message meanwhile. The canvas monitor (the
-// dialog's own when there is no canvas) guards the rows, the view and the texts.
+// Threads: presses and frame steps arrive under the canvas monitor. The score service is asked on the
+// dialog's own request thread, one request at a time: handleAction, addGlobalScore and setGlobal(true)
+// only ask for a table and return at once, so the dialog answers every press while a request runs.
+// The request thread takes the monitor only around each change of what the dialog shows, never while
+// a request runs. The canvas monitor (the dialog's own when there is no canvas) guards the rows, the
+// view and the texts.
 //
 // The dialog's data file: "<data>" holds the top y of the first row and the x of the name, level and
 // score columns; its sprites include the buttons "clear", "close", "bglobals", "bpersonal", "hsup",
 // "hsdown", "bmode" and "bretry", the framed sprite "mode" (frame n for "Mn"), the titles "global" and
 // "personal", the rich-text "message" and the dialog "prompt" with the buttons "bclear" and "bnoclear".
 
+#include <atomic>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
+#include <thread>
 
 #include "corelib/lang/Arrays.h"
 #include "corelib/util/Hashtable.h"
@@ -80,8 +85,7 @@ public:
     // Lays the rows out again; with populate, reads them again first.
     void update(bool populate);
     void populateLocalScores();
-    // Switches the view; the global view fetches the key's table when none is cached (a blocking
-    // request, see above).
+    // Switches the view; the global view asks for the key's table when none is cached.
     void setGlobal(bool global);
     // "bmode", "bretry" and "bglobals", handed back by the canvas without its monitor.
     using sprite::SpriteBase::handleAction;
@@ -94,15 +98,23 @@ public:
     int mouseDown(window::Event* e) override;
     int mouseUp(window::Event* e) override;
 
-    // The score service. getGlobalScores first sends the pending submissions, oldest first, each reply
-    // filed under its own mode key, then, unless one of them was for the current key, requests the
-    // current key's table; true when the current key's table arrived. "notconnect" when the host is not
-    // reachable; "hserror" and "bretry" when a request fails (that submission and those after it stay
-    // pending).
-    bool getGlobalScores();
-    // Sends the entry (after the pending submissions) and shows the global table of key that the reply
-    // holds. Without a service nothing is sent and "notconnect" is shown.
+    // The score service. A table asked for is fetched on the request thread: first the pending
+    // submissions are sent, oldest first, each reply filed under its own mode key, then, unless one of
+    // them was for that key, the key's table is requested. While the dialog shows that key's global
+    // table it says so: "notconnect" when the host is not reachable; "hserror" and "bretry" when a
+    // request fails (that submission and those after it stay pending). A reply is kept whatever the
+    // dialog shows meanwhile.
+    //
+    // Enters the entry as pending, shows the global view of key with "globsubmit" and asks for key's
+    // table, which the reply to the submission holds. Without a service nothing is sent and
+    // "notconnect" is shown.
     void addGlobalScore(const lang::String& name, const lang::String& key, int level, int score);
+    // Waits until every table asked for has been fetched or has failed, and what the dialog shows
+    // follows. Without the canvas monitor.
+    void waitForRequests();
+    // Ends the request thread: a request under way is abandoned and those waiting are dropped; nothing
+    // is asked afterwards. Without the canvas monitor; the canvas calls it before it goes.
+    void stopRequests();
     // The check string of a submission, with a fresh salt.
     static lang::String encodeScore(const lang::String& name, const lang::String& gameId, int level,
                                     int score);
@@ -140,6 +152,11 @@ private:
         lang::String modeKey;
         lang::String request;
     };
+    // A table the request thread is to fetch; probe: test first whether the host is reachable.
+    struct TableWanted {
+        lang::String modeKey;
+        bool probe = true;
+    };
     class ViewLock;
 
     void buildTexts();
@@ -148,10 +165,17 @@ private:
     void showMessage(const char* key);
     void requestFailed(const lang::String& key);
     void storeReply(const lang::String& key, GlobalScoreReply* reply);
+    // True while the dialog shows key's global table.
+    bool showsGlobal(const lang::String& key) const { return global_ && modeKey_.equals(key); }
+    // Under the monitor: has the request thread fetch the table (started on first use).
+    void askFor(const TableWanted& wanted);
+    void runRequests();
+    // On the request thread: the pending submissions, then the table; true when the table arrived.
+    bool getGlobalScores(const TableWanted& wanted);
     // One request without the monitor: the parsed reply, or null when it failed or did not parse.
     lang::Ref<GlobalScoreReply> request(const lang::String& text, int timeoutMs);
-    // False at the first submission that fails; sets shownKeyArrived when one was for shownKey.
-    bool sendPendingSubmissions(const lang::String& shownKey, bool& shownKeyArrived);
+    // False at the first submission that fails; sets keyArrived when one was for key.
+    bool sendPendingSubmissions(const lang::String& key, bool& keyArrived);
     void layoutRow(int r, Score* row);
     void centreColumn(int first);
 
@@ -184,4 +208,13 @@ private:
     bool promptOpen_ = false;
     bool global_ = false;
     bool scrollHeld_ = false;
+
+    // The request thread's work, guarded by wantedMutex_ alone (taken after the monitor, never before).
+    std::mutex wantedMutex_;
+    std::condition_variable wantedChanged_;
+    std::deque<TableWanted> wanted_;
+    lang::String fetching_;  // the key of the table under way
+    bool busy_ = false;
+    std::atomic<bool> stopping_{false};
+    std::thread requestThread_;
 };

@@ -32,7 +32,8 @@ lang::String ScoreServiceClient::submissionRequest(const lang::String& name, con
            "&s=" + lang::String(score);
 }
 
-bool ScoreServiceClient::fetch(const lang::String& request, int timeoutMs, std::string& reply) {
+bool ScoreServiceClient::fetch(const lang::String& request, int timeoutMs, std::string& reply,
+                               const std::atomic<bool>* abandon) {
     reply.clear();
     const lang::String base = net::URL::getScoreServiceBase();
     if (base.isEmpty()) return false;
@@ -40,6 +41,7 @@ bool ScoreServiceClient::fetch(const lang::String& request, int timeoutMs, std::
     lang::Ref<net::URLConnection> connection = lang::Ref<net::URLConnection>::adopt(url->openConnection());
     if (!connection) return false;
     connection->timeout = timeoutMs;
+    connection->abandon = abandon;
     lang::Ref<io::InputStream> stream = lang::Ref<io::InputStream>::adopt(connection->getInputStream());
     if (!stream) return false;
     lang::Ref<io::BufferedReader> reader = lang::Ref<io::BufferedReader>::adopt(

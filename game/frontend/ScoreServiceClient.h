@@ -8,6 +8,7 @@
 //
 // Every value travels percent-encoded from UTF-8 and bounded in length.
 
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,7 @@ public:
                                           const lang::String& check, int score);
     // One blocking GET of the service base followed by request, within timeoutMs; true with the whole
     // reply when one of 1 to kLongestReply bytes arrived with a success status. False at once when
-    // there is no service.
-    static bool fetch(const lang::String& request, int timeoutMs, std::string& reply);
+    // there is no service, and as soon as abandon (when given) reads true.
+    static bool fetch(const lang::String& request, int timeoutMs, std::string& reply,
+                      const std::atomic<bool>* abandon = nullptr);
 };

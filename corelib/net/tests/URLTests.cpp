@@ -233,6 +233,27 @@ TEST(URLConnection, StalledServerTimesOut) {
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
+// A fetch that waits for a stalled server ends as failed soon after its abandon flag is raised, long
+// before its time-out; a raised flag stops the next one before it starts.
+TEST(URLConnection, AnAbandonedFetchEndsAtOnce) {
+    LoopbackServer server("never sent", LoopbackServer::Reply::StallAfterHeaders);
+    std::atomic<bool> abandon{false};
+    net::URL url(server.url().c_str());
+    lang::Ref<net::URLConnection> connection = lang::Ref<net::URLConnection>::adopt(url.openConnection());
+    ASSERT_TRUE(connection);
+    connection->timeout = 20000;
+    connection->abandon = &abandon;
+    std::thread raise([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        abandon = true;
+    });
+    const auto start = Clock::now();
+    EXPECT_FALSE(connection->connect());
+    raise.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(connection->connect());
+}
+
 TEST(URLConnection, RepliesOverOneMebibyteAreRefused) {
     const size_t cap = net::URLConnection::kMaxReplyBytes;
     {
@@ -298,6 +319,9 @@ TEST(URL, ScoreHostSettingAndReachability) {
         {"user@scores.example.org", ""},
         {"two words", ""},
         {"ftp://scores.example.org", ""},
+        {"http://", ""},
+        {"https://", ""},
+        {"http:///", ""},
     };
     for (const auto& f : forms) {
         net::URL::setScoreHost(lang::String(f.setting));

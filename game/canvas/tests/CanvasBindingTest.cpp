@@ -68,7 +68,7 @@ TEST_F(CanvasBinding, TheRealDataBindsEveryNameAndEntersTheStartMenu) {
     EXPECT_TRUE(canvas().showLinkOption);
     auto* link = dynamic_cast<sprite::ButtonSprite*>(canvas().startMenu->getSpriteBase("upsellQW"));
     ASSERT_NE(link, nullptr);
-    EXPECT_NE(link->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
+    EXPECT_FALSE(link->visible()) << "no address is set, so there is no link to offer";
     EXPECT_EQ(Tumbelo4Canvas::g_CanvasInstance, &canvas());
 
     // The canvas's own pop-up takes the area skins; both pop-ups start hidden.
@@ -281,17 +281,38 @@ TEST_F(CanvasBinding, TheStartMenuLooksFinished) {
 // Each harness loads its own data: these tests change options or the container.
 TEST(CanvasOptions, TheLinkOptionAtZeroDisablesTheStartMenusLink) {
     CanvasHarness game;
+    game.store().setStringOption("VISITURL", "https://example.org/games");
     game.store().setIntOption("SHOWLINK", 0);
     game.store().setIntOption("DIFFICULTY", 3);
     game.store().setIntOption("specialFX", 0);
     ASSERT_TRUE(game.load()) << game.problem();
     auto* link = dynamic_cast<sprite::ButtonSprite*>(game.canvas().startMenu->getSpriteBase("upsellQW"));
     ASSERT_NE(link, nullptr);
+    EXPECT_TRUE(link->visible());
     EXPECT_EQ(link->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
     EXPECT_FALSE(game.canvas().showLinkOption);
     EXPECT_FALSE(game.canvas().board.effectsOn);
     EXPECT_TRUE(game.canvas().highlightOption);
     EXPECT_EQ(game.canvas().board.difficulty, 3);
+}
+
+// The start menu's link is offered only when its setting names a page the game would open.
+TEST(CanvasOptions, TheStartMenusLinkShowsOnlyWithAnAddress) {
+    const struct Case {
+        const char* setting;  // null: not set
+        bool shown;
+    } cases[] = {{nullptr, false}, {"", false}, {"https://", false}, {"file:///etc/passwd", false},
+                 {"www.example.org", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "(not set)");
+        CanvasHarness game;
+        if (c.setting) game.store().setStringOption("VISITURL", c.setting);
+        ASSERT_TRUE(game.load()) << game.problem();
+        auto* link = dynamic_cast<sprite::ButtonSprite*>(game.canvas().startMenu->getSpriteBase("upsellQW"));
+        ASSERT_NE(link, nullptr);
+        EXPECT_EQ(link->visible(), c.shown);
+        EXPECT_EQ(link->getState() != sprite::ButtonSprite::BUTTON_DISABLED, c.shown);
+    }
 }
 
 class StartUpCheck : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "engine/NewFontSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/tests/DispatcherFixture.h"
+#include "game/frontend/HighScoreSprite.h"
 #include "game/frontend/ShopDialog.h"
 #include "game/frontend/casino/CasinoDialog.h"
 #include "game/frontend/tests/ScoreServicePeer.h"
@@ -478,6 +479,7 @@ TEST_F(DispatcherGameEnd, AFreeGamesEndOffersTheServiceThenTheTableThenTheReplay
     EXPECT_FALSE(shown("globalask"));
     EXPECT_TRUE(shown("hscores"));
     EXPECT_FALSE(shown("replay")) << "the table first";
+    named<HighScoreSprite>("hscores")->waitForRequests();
     const std::vector<ScoreServicePeer::Entry> sent = peer.table("M0");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].name, "Anna");

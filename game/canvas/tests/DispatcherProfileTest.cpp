@@ -170,11 +170,17 @@ TEST_F(DispatcherProfiles, EachProfileKeepsItsOwnRecordAcrossSwitchesAndADeletio
 }
 
 TEST_F(DispatcherProfiles, TheLinksOpenOnlyWebPagesAndTheFirstNotWhileTheMenuFadesIn) {
+    act("upsellQW");
+    act("upsellTumbelo");
+    EXPECT_TRUE(g_opened.empty()) << "no page is set";
+
+    store().setStringOption("VISITURL", "https://example.org/maker");
+    store().setStringOption("VISITURL2", "https://example.org/game");
     canvas().startMenu->fadeIn();
     game().step();
     act("upsellQW");
     act("upsellTumbelo");
-    EXPECT_EQ(g_opened, (std::vector<std::string>{"https://quenwick.example/tumbelo4/"}))
+    EXPECT_EQ(g_opened, (std::vector<std::string>{"https://example.org/game"}))
         << "the game's page at any time, the maker's not during the fade";
 
     game().step(40);

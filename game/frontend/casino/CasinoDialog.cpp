@@ -388,6 +388,12 @@ void CasinoDialog::pressSelectedGame(window::Event* e, int answer) {
 // through an atomic, and the reels are tested under the child list's monitor, as the frame step
 // changes them.
 bool CasinoDialog::mouseMove(window::Event* e) {
+    // Pointer moves arrive on the input thread, while the frame step enables and hides the same
+    // buttons under the canvas monitor: the moves take it too.
+    lang::Object& monitor = Tumbelo4Canvas::g_CanvasInstance
+                                ? static_cast<lang::Object&>(*Tumbelo4Canvas::g_CanvasInstance)
+                                : static_cast<lang::Object&>(*this);
+    lang::Lock lock(monitor, true);
     if (playing_ && gameType_ == GAME_PONG) {
         pongPaddleTo(localX(e));
     } else if (playing_ && gameType_ == GAME_DEUX) {
@@ -527,7 +533,6 @@ void CasinoDialog::ShowWin(int prize) {
     playing_ = false;
     showChild("CasinoWin", true);
     Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance;
-    bool lifetimeTrophy = false;
     if (userData_) {
         if (validCasino()) {
             uint32_t& count = userData_->casinoWins[casino_ - 1];
@@ -542,14 +547,20 @@ void CasinoDialog::ShowWin(int prize) {
                 if (canvas) canvas->setNotify(kAllWinsTrophyDelay, "showtrophy18", 0, nullptr, nullptr);
             }
         }
-        lifetimeTrophy = userData_->earnCoins(static_cast<uint32_t>(std::max(prize, 0)));
     }
     playClip(CLIP_WIN);
     showText("winstext", resource("STR_WINS") + wins(), 0);
+    payOut(prize);
+    scheduleNextRound();
+}
+
+void CasinoDialog::payOut(int prize) {
+    if (!userData_) return;
+    const bool lifetimeTrophy = userData_->earnCoins(static_cast<uint32_t>(std::max(prize, 0)));
     UpdateCoinUI();
+    Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance;
     if (lifetimeTrophy && canvas)
         canvas->setNotify(kLifetimeTrophyDelay, "showtrophy13", 0, nullptr, nullptr);
-    scheduleNextRound();
 }
 
 void CasinoDialog::roundOver() {

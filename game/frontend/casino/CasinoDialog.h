@@ -9,9 +9,9 @@
 // template child of the data file, inserted just above its template; the child list owns them.
 //
 // Threads: presses (input thread) and the frame step and notices (render thread) run under the
-// canvas monitor, which guards all round state. Pointer moves arrive on the input thread without it;
-// they change no round state, and the bomb pong paddle's wanted place reaches the frame step through
-// an atomic.
+// canvas monitor, which guards all round state. Pointer moves arrive on the input thread and take the
+// monitor as well, because the hover looks they set belong to buttons the frame step enables and
+// hides; they change no round state, and the bomb pong paddle's wanted place waits for the frame step.
 //
 // How the canvas opens it: setUserData with the profile record, update with the area number, then
 // fadeIn (or show(true)). It answers presses with the action strings "exitcasino" (leave), "casinoplay"
@@ -190,6 +190,9 @@ private:
     static void fadeInFromClear(sprite::AnimateSprite* sprite, int frames);
     static void setOpacity(sprite::Sprite* sprite, int alpha);
     void scheduleNextRound();
+    // Adds the coins to the profile's coins and lifetime coins and shows them; the lifetime trophy
+    // follows when they reach it.
+    void payOut(int prize);
     void playClip(Clip clip);
     void loadClip(Clip clip);
     void releaseClips();

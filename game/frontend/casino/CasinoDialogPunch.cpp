@@ -140,7 +140,13 @@ void CasinoDialog::pressPunch(int x, int y) {
 }
 
 void CasinoDialog::stopPunch() {
-    ShowWin(punch_.total);
+    // The stake back, or less, is collected but is no win.
+    if (punch_.total > cost_) {
+        ShowWin(punch_.total);
+    } else {
+        payOut(punch_.total);
+        scheduleNextRound();
+    }
     playing_ = false;
     hidePunch();
 }

@@ -1,7 +1,10 @@
 // Memory (casino 5).
 
+#include <atomic>
 #include <map>
+#include <thread>
 
+#include "corelib/lang/Lock.h"
 #include "game/frontend/tests/CasinoFixture.h"
 
 namespace casinotest {
@@ -136,6 +139,39 @@ TEST_F(Memory, WithNoMissesLeftTheFirstMissLosesOnce) {
             EXPECT_FALSE(cardShown({i, j}));
             EXPECT_FALSE(casino->memoryCover(i, j)->visible());
         }
+}
+
+// Pointer moves come from the input thread while frames step and cards are turned under the canvas
+// monitor, as the canvas delivers them; the covers' hover looks and the turns never meet.
+TEST_F(Memory, ThePointerMovesOverTheCoversFromAnotherThreadSafely) {
+    playThroughPreview(0);
+    std::vector<std::pair<int, int>> centres;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 3; ++j) {
+            sprite::ButtonSprite* cover = casino->memoryCover(i, j);
+            centres.push_back({cover->getX() + cover->getWidth() / 2, cover->getY() + cover->getHeight() / 2});
+        }
+    std::atomic<bool> stop{false};
+    std::thread pointer([&] {
+        for (size_t k = 0; !stop; k = (k + 1) % centres.size()) pointAt(centres[k].first, centres[k].second);
+    });
+    {
+        const auto [a, b] = mismatch();
+        lang::Lock lock(canvas, true);
+        turn(a);
+        turn(b);
+        tick(25);
+    }
+    for (const auto& [a, b] : pairs()) {
+        lang::Lock lock(canvas, true);
+        turn(a);
+        tick();
+        turn(b);
+        tick(25);
+    }
+    stop = true;
+    pointer.join();
+    EXPECT_TRUE(won());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ protected:
     void startRound() {
         open(10, 100);
         confirm();
+        payRound();
+    }
+    void payRound() {
         draws.then({4});
         for (int i = 1; i < 18; ++i) draws.then({0});
         draws.then({1, 1, 1, 1, 2, 5, 0, 3, 1, 0, 2, 2});
@@ -56,11 +59,32 @@ TEST_F(Punch, StoppingCollectsTheTotal) {
     EXPECT_FALSE(casino->punchCover(0, 0)->visible());
 }
 
-TEST_F(Punch, AStopAfterOneCoinOfFivePaysFive) {
-    startRound();
-    punch(0, 1);
-    pressOn("bPunchStop");
-    EXPECT_EQ(profile.coins, 95u);
+// The total is paid at every stop, but only more than the stake of 10 is a win.
+TEST_F(Punch, AStopPaysTheTotalAndWinsOnlyAboveTheStake) {
+    const struct Case {
+        int coinsOfFive;
+        bool win;
+    } cases[] = {{1, false}, {2, false}, {3, true}};
+    open(10, 100);
+    confirm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coinsOfFive);
+        profile.coins = 100;
+        profile.casinoWins[9] = 0;
+        const int winClips = clipPlays(CasinoDialog::CLIP_WIN);
+        payRound();
+        for (int i = 0; i < c.coinsOfFive; ++i) punch(0, i == 2 ? 4 : i + 1);
+        pressOn("bPunchStop");
+        EXPECT_EQ(profile.coins, 100u - 10u + 5u * static_cast<uint32_t>(c.coinsOfFive));
+        EXPECT_EQ(profile.casinoWins[9], c.win ? 1u : 0u);
+        EXPECT_EQ(shows("CasinoWin"), c.win);
+        EXPECT_FALSE(shows("CasinoLose"));
+        EXPECT_EQ(clipPlays(CasinoDialog::CLIP_WIN) - winClips, c.win ? 1 : 0);
+        EXPECT_FALSE(casino->isPlaying());
+        EXPECT_FALSE(casino->punchCover(0, 0)->visible());
+        tick(20);
+        EXPECT_TRUE(shows("buttonplay")) << "the next round is offered";
+    }
 }
 
 TEST_F(Punch, APunchedCoverPaysOnce) {

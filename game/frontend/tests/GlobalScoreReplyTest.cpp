@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,7 +21,7 @@ std::string entry(const std::string& inner) {
 TEST(GlobalScoreReply, readsEntriesInOrderWithTheirFieldsAndTheHighlight) {
     const lang::Ref<GlobalScoreReply> r = parsed(
         "<?xml version=\"1.0\"?>\n<anything>\n  <Entry><NAME>Ann</NAME><score> 1200</score><level>+3</level>"
-        "<rank>7</rank><extra>x</extra></Entry>\n  <!-- a comment -->\n  <other/>\n  <ENTRY><name>Bob</name>"
+        "<rank>3</rank><extra>x</extra></Entry>\n  <!-- a comment -->\n  <other/>\n  <ENTRY><name>Bob</name>"
         "<score>-5</score><level>2x</level></ENTRY>\n  <entry/>\n  <Highlight>12</Highlight>\n</anything>");
     ASSERT_TRUE(r);
     ASSERT_EQ(r->entries().size(), 3u);
@@ -28,7 +29,7 @@ TEST(GlobalScoreReply, readsEntriesInOrderWithTheirFieldsAndTheHighlight) {
     EXPECT_STREQ(e[0].name.c_str(), "Ann");
     EXPECT_EQ(e[0].score, 1200);
     EXPECT_EQ(e[0].level, 3);
-    EXPECT_EQ(e[0].rank, 7);
+    EXPECT_EQ(e[0].rank, 3);
     EXPECT_STREQ(e[1].name.c_str(), "Bob");
     EXPECT_EQ(e[1].score, -5);
     EXPECT_EQ(e[1].level, 2) << "digits up to the first other character";
@@ -44,6 +45,16 @@ TEST(GlobalScoreReply, anEmptyTableIsAReplyAndHasNoHighlight) {
     ASSERT_TRUE(r);
     EXPECT_TRUE(r->entries().empty());
     EXPECT_EQ(r->highlight(), GlobalScoreReply::kNoHighlight);
+}
+
+TEST(GlobalScoreReply, aRankNoRowCanHoldBecomesTheRowsPosition) {
+    const lang::Ref<GlobalScoreReply> r =
+        parsed("<s>" + entry("<rank>0</rank>") + entry("<rank>-2147483648</rank>") + entry("<rank>5</rank>") +
+               entry("<rank>4</rank>") + entry("<rank>2147483647</rank>") + entry("<rank>1</rank>") + "</s>");
+    ASSERT_TRUE(r);
+    std::vector<int> ranks;
+    for (const auto& e : r->entries()) ranks.push_back(e.rank);
+    EXPECT_EQ(ranks, (std::vector<int>{1, 2, 5, 4, 5, 1})) << "ranks 1 to 6 stand as the service gave them";
 }
 
 TEST(GlobalScoreReply, namesComeFromUtf8AndAreCutToTheTablesRoom) {
@@ -70,6 +81,10 @@ TEST(GlobalScoreReply, refusesDocumentsThatDoNotParseOrHoldNumbersOutOfRange) {
         "<s>" + entry("<level>-2147483649</level>") + "</s>",
         "<s>" + entry("<rank>99999999999999999999999</rank>") + "</s>",
         "<s><highlight>4294967296</highlight></s>",
+        // Pages that answer in the service's place.
+        "<html><head><title>Sign in</title></head><body><form action=\"/login\"/></body></html>",
+        "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><body><h1>502 Bad Gateway</h1>"
+        "<entry>not a row</entry></body></html>",
     };
     for (const std::string& c : cases) EXPECT_FALSE(parsed(c)) << c;
     const lang::Ref<GlobalScoreReply> edge =

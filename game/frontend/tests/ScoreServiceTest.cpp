@@ -37,6 +37,16 @@ protected:
         return rows;
     }
 
+    // A submission or a button of the dialog, and the requests they ask for.
+    void submit(const char* name, const char* key, int level, int score) {
+        dialog_->addGlobalScore(name, key, level, score);
+        dialog_->waitForRequests();
+    }
+    void act(const char* button) {
+        dialog_->handleAction(lang::String(button));
+        dialog_->waitForRequests();
+    }
+
     void fill(const char* mode, int rows) {
         for (int i = 0; i < rows; ++i) peer_.addEntry(mode, {"P" + std::to_string(i + 1), 1000 - i, 1});
     }
@@ -83,7 +93,7 @@ TEST_F(ScoreService, fetchesEachModesTableInTheGlobalView) {
     peer_.addEntry("M0", {"Ann", 9000, 7});
     peer_.addEntry("M0", {"Bob", 8000, 0});
     peer_.addEntry("M4", {"Cy", 5, 2});
-    dialog_->handleAction(lang::String("bglobals"));
+    act("bglobals");
     EXPECT_TRUE(dialog_->isGlobalView());
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 7 9,000", "2. Bob  8,000"}));
     EXPECT_EQ(message(), "");
@@ -91,7 +101,7 @@ TEST_F(ScoreService, fetchesEachModesTableInTheGlobalView) {
     EXPECT_FALSE(enabled(button("bglobals")));
     EXPECT_FALSE(enabled(button("clear"))) << "the global table cannot be cleared";
 
-    for (int i = 0; i < 4; ++i) dialog_->handleAction(lang::String("bmode"));
+    for (int i = 0; i < 4; ++i) act("bmode");
     EXPECT_STREQ(dialog_->getModeKey().c_str(), "M4");
     EXPECT_TRUE(dialog_->isGlobalView());
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Cy 2 5"}));
@@ -100,11 +110,11 @@ TEST_F(ScoreService, fetchesEachModesTableInTheGlobalView) {
     EXPECT_EQ(peer_.requests().back().query.at("mode"), "M4");
 
     // Cached tables are shown again without asking, "bretry" included.
-    for (int i = 0; i < 3; ++i) dialog_->handleAction(lang::String("bmode"));
+    for (int i = 0; i < 3; ++i) act("bmode");
     EXPECT_STREQ(dialog_->getModeKey().c_str(), "M0");
     EXPECT_EQ(shown().size(), 2u);
     EXPECT_EQ(peer_.requests().size(), requests + 2) << "M5 and M6 were asked for, M0 was cached";
-    dialog_->handleAction(lang::String("bretry"));
+    act("bretry");
     EXPECT_EQ(peer_.requests().size(), requests + 2);
 
     press("bpersonal");
@@ -118,7 +128,7 @@ TEST_F(ScoreService, reopenedForAModeItKeepsTheGlobalViewOnlyWithThatModesTable)
     peer_.addEntry("M0", {"Ann", 9000, 7});
     peer_.addEntry("M4", {"Them", 99, 9});
     storeLocal("M4", {{"Me", 1, 42}});
-    dialog_->handleAction(lang::String("bglobals"));
+    act("bglobals");
     dialog_->setMode("M0");
     EXPECT_TRUE(dialog_->isGlobalView());
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 7 9,000"}));
@@ -134,7 +144,7 @@ TEST_F(ScoreService, reopenedForAModeItKeepsTheGlobalViewOnlyWithThatModesTable)
 TEST_F(ScoreService, aSubmissionIsStoredByTheServiceAndShownHighlighted) {
     peer_.addEntry("M2", {"Ann", 500, 3});
     peer_.addEntry("M2", {"Bob", 400, 3});
-    dialog_->addGlobalScore("Zo\xEB", "M2", 5, 400);
+    submit("Zo\xEB", "M2", 5, 400);
     const std::vector<ScoreServicePeer::Entry> table = peer_.table("M2");
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2].name, "Zo\xC3\xAB") << "UTF-8 on the wire";
@@ -151,10 +161,10 @@ TEST_F(ScoreService, aSubmissionIsStoredByTheServiceAndShownHighlighted) {
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
 
     // A later table of the mode without a highlight keeps it; a new submission clears it first.
-    dialog_->handleAction(lang::String("bretry"));
+    act("bretry");
     EXPECT_EQ(dialog_->getHighlightRank(), 3);
     peer_.misbehave({Misbehaviour::Reply, 200, ScoreServicePeer::document({{"Dan", 1, 1}}, 0)});
-    dialog_->addGlobalScore("Eve", "M2", 1, 10);
+    submit("Eve", "M2", 1, 10);
     EXPECT_EQ(dialog_->getHighlightRank(), HighScoreSprite::kNoHighlight);
     EXPECT_EQ(dialog_->getHighlightedRow(), -1);
 }
@@ -173,7 +183,7 @@ TEST_F(ScoreService, aHighlightPlacesItsRowInTheFifthLineWhenTheTableIsLongEnoug
         SCOPED_TRACE(c.highlight);
         peer_.misbehave(
             {Misbehaviour::Reply, 200, ScoreServicePeer::document(peer_.table("M0"), c.highlight)});
-        dialog_->addGlobalScore("P1", "M0", 1, 1000);
+        submit("P1", "M0", 1, 1000);
         EXPECT_EQ(dialog_->getScrollOffset(), c.offset);
         EXPECT_EQ(shown().front(), c.firstShown);
         EXPECT_EQ(dialog_->getHighlightedRow(), c.highlight <= 20 ? c.highlight - 1 - c.offset : -1);
@@ -182,7 +192,7 @@ TEST_F(ScoreService, aHighlightPlacesItsRowInTheFifthLineWhenTheTableIsLongEnoug
     std::string first = ScoreServicePeer::document(peer_.table("M0"), 0);
     first.insert(first.find("<scores>") + 8, "<highlight>12</highlight>");
     peer_.misbehave({Misbehaviour::Reply, 200, first});
-    dialog_->addGlobalScore("P1", "M0", 1, 1000);
+    submit("P1", "M0", 1, 1000);
     EXPECT_EQ(dialog_->getScrollOffset(), 7);
     EXPECT_EQ(dialog_->getHighlightedRow(), 4);
 }
@@ -190,7 +200,7 @@ TEST_F(ScoreService, aHighlightPlacesItsRowInTheFifthLineWhenTheTableIsLongEnoug
 // "hsdown" scrolls on the press, waits ten frames, then scrolls a row a frame until the last row shows.
 TEST_F(ScoreService, aHeldScrollButtonRepeatsAfterTenFrames) {
     fill("M0", 20);
-    dialog_->handleAction(lang::String("bglobals"));
+    act("bglobals");
     ASSERT_EQ(dialog_->getRowCount(), 20);
     EXPECT_FALSE(enabled(button("hsup")));
     ASSERT_TRUE(enabled(button("hsdown")));
@@ -215,17 +225,17 @@ TEST_F(ScoreService, aHeldScrollButtonRepeatsAfterTenFrames) {
 
 TEST_F(ScoreService, withoutAServiceNothingIsSentAndTheDialogSaysSo) {
     net::URL::setScoreHost(lang::String());
-    dialog_->addGlobalScore("Ann", "M0", 1, 100);
+    submit("Ann", "M0", 1, 100);
     EXPECT_EQ(message(), "[notconnect]");
     EXPECT_TRUE(dialog_->isGlobalView());
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
-    dialog_->handleAction(lang::String("bglobals"));
+    act("bglobals");
     EXPECT_EQ(message(), "[notconnect]");
     EXPECT_FALSE(enabled(button("bretry"))) << "nothing to retry";
 
     // A host that does not answer is not reachable: nothing is asked of it.
     net::URL::setScoreHost(lang::String(("127.0.0.1:" + std::to_string(closedPort())).c_str()));
-    dialog_->handleAction(lang::String("bretry"));
+    act("bretry");
     EXPECT_EQ(message(), "[notconnect]");
     EXPECT_TRUE(peer_.requests().empty());
 }
@@ -258,6 +268,12 @@ TEST_F(ScoreService, hostileRepliesFailWithoutLosingTheSubmission) {
         {"score out of range",
          {Misbehaviour::Reply, 200, "<s><entry><score>99999999999</score></entry></s>"}},
         {"highlight out of range", {Misbehaviour::Reply, 200, "<s><highlight>-99999999999</highlight></s>"}},
+        {"captive portal",
+         {Misbehaviour::Reply, 200, "<html><head><title>Wi-Fi</title></head><body>Sign in</body></html>"}},
+        {"proxy error page",
+         {Misbehaviour::Reply, 200,
+          "<?xml version=\"1.0\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<body><p>Gateway "
+          "time-out</p></body>\n</html>"}},
     };
     dialog_->tableTimeoutMs = 700;
     dialog_->submissionTimeoutMs = 700;
@@ -265,7 +281,7 @@ TEST_F(ScoreService, hostileRepliesFailWithoutLosingTheSubmission) {
         SCOPED_TRACE(c.what);
         peer_.misbehave(c.reply);
         const auto start = Clock::now();
-        dialog_->addGlobalScore("Ann", "M1", 4, 700);
+        submit("Ann", "M1", 4, 700);
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
         EXPECT_EQ(message(), "[hserror]");
         EXPECT_TRUE(enabled(button("bretry")));
@@ -274,7 +290,7 @@ TEST_F(ScoreService, hostileRepliesFailWithoutLosingTheSubmission) {
         EXPECT_EQ(dialog_->getPendingSubmissionCount(), 1);
 
         peer_.behave();
-        dialog_->handleAction(lang::String("bretry"));
+        act("bretry");
         EXPECT_EQ(message(), "");
         EXPECT_FALSE(enabled(button("bretry")));
         EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
@@ -317,7 +333,7 @@ TEST_F(ScoreService, oddButValidRepliesAreShown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         peer_.misbehave({Misbehaviour::Reply, 200, c.body});
-        dialog_->addGlobalScore("Ann", "M5", 1, 1);
+        submit("Ann", "M5", 1, 1);
         EXPECT_EQ(message(), "");
         EXPECT_EQ(shown(), c.rows);
         EXPECT_EQ(dialog_->getHighlightedRow(), c.highlightedRow);
@@ -328,14 +344,14 @@ TEST_F(ScoreService, oddButValidRepliesAreShown) {
 // An earlier failed submission goes first, its reply filed under its own mode; the new one follows.
 TEST_F(ScoreService, aNewSubmissionSendsTheEarlierPendingOneFirst) {
     peer_.misbehave({Misbehaviour::Reply, 500, ""});
-    dialog_->addGlobalScore("Ann", "M0", 1, 100);
+    submit("Ann", "M0", 1, 100);
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 1);
-    dialog_->addGlobalScore("Bob", "M3", 2, 200);
+    submit("Bob", "M3", 2, 200);
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 2) << "a failed earlier one holds the new one back";
     EXPECT_EQ(message(), "[hserror]");
 
     peer_.behave();
-    dialog_->addGlobalScore("Cy", "M3", 3, 300);
+    submit("Cy", "M3", 3, 300);
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
     EXPECT_EQ(peer_.table("M0").size(), 1u);
     EXPECT_EQ(peer_.table("M3").size(), 2u);
@@ -357,15 +373,15 @@ TEST_F(ScoreService, aNewSubmissionSendsTheEarlierPendingOneFirst) {
 TEST_F(ScoreService, aResentSubmissionIsFiledUnderItsOwnMode) {
     peer_.addEntry("M1", {"Max", 5, 1});
     peer_.misbehave({Misbehaviour::CloseConnection, 200, ""});
-    dialog_->addGlobalScore("Ann", "M0", 1, 100);
+    submit("Ann", "M0", 1, 100);
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 1);
     peer_.behave();
-    dialog_->handleAction(lang::String("bmode"));
+    act("bmode");
     EXPECT_STREQ(dialog_->getModeKey().c_str(), "M1");
     EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Max 1 5"}));
     EXPECT_EQ(peer_.table("M0").size(), 1u);
-    for (int i = 0; i < 6; ++i) dialog_->handleAction(lang::String("bmode"));
+    for (int i = 0; i < 6; ++i) act("bmode");
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 1 100"}))
         << "M0 shows the re-sent submission's reply";
     EXPECT_EQ(dialog_->getHighlightedRow(), 0);
@@ -380,7 +396,7 @@ TEST_F(ScoreService, aRequestNeverHoldsTheCanvasMonitor) {
     dialog_->submissionTimeoutMs = 10000;
     std::atomic<bool> done{false};
     std::thread input([&] {
-        dialog_->addGlobalScore("Bob", "M6", 1, 9);
+        submit("Bob", "M6", 1, 9);
         done = true;
     });
     std::atomic<bool> rendering{true};
@@ -406,4 +422,74 @@ TEST_F(ScoreService, aRequestNeverHoldsTheCanvasMonitor) {
     EXPECT_EQ(message(), "");
     EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 1 10", "2. Bob 1 9"}));
     EXPECT_EQ(dialog_->getHighlightedRow(), 1);
+}
+
+// While a table is on its way, "bmode" and "close" are answered at once; the table that was asked for
+// is still kept when it arrives, and the one the new mode asked for follows.
+TEST_F(ScoreService, pressesAreAnsweredAtOnceWhileARequestWaits) {
+    peer_.addEntry("M1", {"Max", 5, 1});
+    peer_.misbehave({Misbehaviour::HoldReply, 200, ScoreServicePeer::document({{"Ann", 9000, 7}}, 0)});
+    dialog_->tableTimeoutMs = 20000;
+    const auto start = Clock::now();
+    dialog_->handleAction(lang::String("bglobals"));
+    EXPECT_EQ(message(), "[getglob]");
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (peer_.requests().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(peer_.requests().size(), 1u) << "the table request waits at the service";
+
+    dialog_->handleAction(lang::String("bmode"));
+    EXPECT_STREQ(dialog_->getModeKey().c_str(), "M1");
+    EXPECT_TRUE(dialog_->isGlobalView());
+    EXPECT_EQ(message(), "[getglob]");
+    EXPECT_EQ(press("close"), sprite::DialogSprite::DIALOG_CLOSED);
+    EXPECT_FALSE(dialog_->visible());
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3)) << "no press waited for the service";
+
+    peer_.behave();
+    dialog_->waitForRequests();
+    EXPECT_TRUE(dialog_->hasCachedTable("M0")) << "the reply that came late is kept";
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Max 1 5"}));
+    EXPECT_EQ(message(), "");
+    dialog_->show(true);
+    dialog_->setMode("M0");
+    EXPECT_TRUE(dialog_->isGlobalView());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 7 9,000"}));
+    EXPECT_EQ(peer_.requests().size(), 2u);
+}
+
+// A request that waits for the service does not hold up the dialog's end.
+TEST_F(ScoreService, stoppingAbandonsARequestUnderWay) {
+    peer_.misbehave({Misbehaviour::HoldReply, 200, "<s/>"});
+    dialog_->tableTimeoutMs = 20000;
+    dialog_->handleAction(lang::String("bglobals"));
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (peer_.requests().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(peer_.requests().size(), 1u);
+    const auto start = Clock::now();
+    dialog_->stopRequests();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_FALSE(dialog_->hasCachedTable("M0"));
+    dialog_->handleAction(lang::String("bretry"));
+    dialog_->waitForRequests();
+    EXPECT_EQ(peer_.requests().size(), 1u) << "nothing is asked once stopped";
+}
+
+// A score submitted while that mode's table is on its way is sent after it, not left pending.
+TEST_F(ScoreService, aSubmissionDuringATableRequestIsSentAfterIt) {
+    peer_.misbehave({Misbehaviour::HoldReply, 200, ScoreServicePeer::document({}, 0)});
+    dialog_->handleAction(lang::String("bglobals"));
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (peer_.requests().empty() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(peer_.requests().size(), 1u);
+    dialog_->addGlobalScore("Ann", "M0", 2, 300);
+    EXPECT_EQ(message(), "[globsubmit]");
+    peer_.behave();
+    dialog_->waitForRequests();
+    EXPECT_EQ(dialog_->getPendingSubmissionCount(), 0);
+    ASSERT_EQ(peer_.table("M0").size(), 1u);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1. Ann 2 300"}));
+    EXPECT_EQ(message(), "");
 }
