@@ -170,7 +170,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"ibtnHsDone", 0, 0, 3, 1});
     // The profile list, name prompt, options and instructions: the sizes their data files lay out.
     for (const Expected& e : std::vector<Expected>{{"iProfileListPanel", 420, 460, 1, 1},
-                                                   {"iProfileConfirmPanel", 360, 180, 1, 1},
+                                                   {"iProfileConfirmPanel", 380, 180, 1, 1},
                                                    {"iProfilePromptPanel", 400, 236, 1, 1},
                                                    {"iProfileRow", 900, 36, 3, 1},
                                                    {"iOptionsPanel", 480, 400, 1, 1},
@@ -239,6 +239,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     for (const Expected& e : std::vector<Expected>{{"iShopBackdrop", 800, 600, 1, 1},
                                                    {"iShopItems", 5 * 64, 4 * 64, 5, 4},
                                                    {"iShopPreview", 5 * 96, 4 * 96, 5, 4},
+                                                   {"iShopPadlock", 64, 64, 1, 1},
                                                    {"ibtnShopItem", 3 * 88, 108, 3, 1},
                                                    {"iShopCoinSpin", 8 * 30, 30, 8, 1},
                                                    {"iShopCoinSmall", 18, 18, 1, 1},
