@@ -204,6 +204,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"challengefailuretxt", 460, 84, 1, 1});
     images.push_back({"challengefailuretxt2", 460, 84, 1, 1});
     images.push_back({"iTrophyRoomBG", 800, 600, 1, 1});
+    images.push_back({"iTrophyGlass", 580, 94, 1, 1});
     images.push_back({"iQuestCongrats", 560, 220, 1, 1});
     for (int n = 1; n <= 25; ++n) images.push_back({"iTrophy" + std::to_string(n), 64, 80, 1, 1});
     images.push_back({"iCastleTrophy", 200, 200, 1, 1});
