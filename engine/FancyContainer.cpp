@@ -119,6 +119,16 @@ SpriteBase* FancyContainer::elementAt(int i) {
     return static_cast<SpriteBase*>(children_.elementAtUnsafe(i));
 }
 
+SpriteBase* FancyContainer::findChild(const char* name) {
+    if (!name) return nullptr;
+    lang::Lock lock(children_, true);
+    for (int i = 0; i < children_.size(); ++i) {
+        auto* child = static_cast<SpriteBase*>(children_.elementAtUnsafe(i));
+        if (child && child->getName() == name) return child;
+    }
+    return nullptr;
+}
+
 int FancyContainer::getChildCount() {
     lang::Lock lock(children_, true);
     return children_.size();

@@ -68,6 +68,9 @@ public:
     void removeAll();
     // Child i without an added reference, or null out of range.
     SpriteBase* elementAt(int i);
+    // The lowest child of that name without an added reference, or null: the children of a container
+    // that keeps no name table (dialogs keep one).
+    SpriteBase* findChild(const char* name);
     int getChildCount();
     // The union of the children's bounding rectangles, in local coordinates.
     util::RectangleNM getChildBounds();

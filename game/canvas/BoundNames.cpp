@@ -24,7 +24,7 @@ bool hasItem(const std::string& name) {
     return container && container->hasResource(lang::String(name.c_str()));
 }
 
-// The sprite of a path "A/B/C": A in the canvas, each further part among its parent dialog's children.
+// The sprite of a path "A/B/C": A in the canvas, each further part among its parent container's children.
 sprite::SpriteBase* spriteAt(sprite::GameCanvas2& canvas, const std::string& path, std::string& missingPart) {
     sprite::SpriteBase* s = nullptr;
     for (size_t from = 0;;) {
@@ -35,7 +35,10 @@ sprite::SpriteBase* spriteAt(sprite::GameCanvas2& canvas, const std::string& pat
             s = canvas.getSpriteBase(part.c_str());
         } else {
             auto* dialog = dynamic_cast<sprite::DialogSprite*>(s);
-            s = dialog ? dialog->getSpriteBase(part.c_str()) : nullptr;
+            auto* container = dynamic_cast<sprite::FancyContainer*>(s);
+            s = dialog      ? dialog->getSpriteBase(part.c_str())
+                : container ? container->findChild(part.c_str())
+                            : nullptr;
         }
         if (!s) {
             missingPart = part;

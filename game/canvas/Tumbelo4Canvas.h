@@ -408,6 +408,8 @@ public:
     BoardMirror boardMirror;
     // The board's frame, "fancy": it holds the block and pop sprites and places the board.
     BlurContainer* boardFrame = nullptr;
+    // The game mode's title, "fancy/consolemodetitles": on the board's backing, under the blocks.
+    sprite::AnimateSprite* modeTitles = nullptr;
     // The spark drawn over bombs, "BombOverlay"; held, out of the display list.
     sprite::AnimateSprite* bombOverlay = nullptr;
     // The outline of a highlighted group: [kind][column][row], row 0 at the bottom.
@@ -809,6 +811,8 @@ private:
     void notifyAtEnd(sprite::AnimateSprite& s, const char* action);
     // The backdrop shown while one of the pausing dialogs is open, hidden otherwise.
     void showBackdropForDialogs();
+    // The "Paused" ribbon, wider than the in-game menus, shows while paused with neither menu over it.
+    void showPauseRibbon();
     // Whether the high-score table is up, as a score that entered it leaves it.
     bool scoreTableShown();
 

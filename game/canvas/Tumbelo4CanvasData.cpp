@@ -78,6 +78,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     for (window::AudioClip*& clip : musicClips) clip = new window::AudioClip;
 
     boardFrame = bound<BlurContainer>("fancy");
+    modeTitles = dynamic_cast<sprite::AnimateSprite*>(boardFrame->findChild("consolemodetitles"));
     boardMirror.setGeometry(numbers, boardFrame->getX(), boardFrame->getY());
     board.configure(boardMirror.blockSize, boardMirror.xOffset, boardMirror.yOffset, boardMirror.rows,
                     boardMirror.columns, boardFrame->getX(), boardFrame->getY());
@@ -179,8 +180,9 @@ void Tumbelo4Canvas::bindStatusSprites() {
     for (const char* name :
          {"consoleframe", "consolebombholder", "consoletrophyholder", "consoletrophyholderpulse",
           "consoletrophyholderbevel", "consolescore", "consolelinesleft", "buttonconsoleundo", "consoletop",
-          "consolebottom", "consoleright", "consoleleft", "consolemodetitles"})
+          "consolebottom", "consoleright", "consoleleft"})
         hide(name);
+    ShowModeTitle(false);
     bound<sprite::NewFontSprite>("challengename")->setKerning(-2);
     // The dialogs that keep options, tables and profiles of their own get the store; the options
     // dialog also the music, an effect to try the volume on and the frame that switches full screen.

@@ -22,6 +22,8 @@ constexpr int kKeyEscape = 27;
 constexpr int kPauseFunctionKeys[] = {1113, 1120};
 constexpr int kDeveloperCoins = 100;
 constexpr int kDeveloperHints = 5;
+// Between the tray and the power-up tooltip beside it.
+constexpr int kTooltipGap = 4;
 // The setting that holds the developer code; without it no key sequence unlocks anything.
 constexpr const char* kDeveloperCodeOption = "DEVELOPERCODE";
 
@@ -81,6 +83,10 @@ bool Tumbelo4Canvas::OnMouseMove(window::Event* e, lang::Object*& hit, lang::Str
             if (auto* tooltip = dynamic_cast<sprite::AnimateSprite*>(shopItemSprite)) {
                 const int frame = tooltipFrame(slot->getFrame());
                 if (frame >= 0) tooltip->setFrame(frame);
+                // Left of the tray on the slot's row, where it hides no other slot; the area maps
+                // move the same sprite for their own use.
+                tooltip->setPosition(holder->getX() - tooltip->getWidth() - kTooltipGap,
+                                     slot->getY() + slot->getHeight() / 2 - tooltip->getHeight() / 2);
                 tooltip->show(true);
             }
             return result;

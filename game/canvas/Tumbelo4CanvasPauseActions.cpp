@@ -47,12 +47,22 @@ void Tumbelo4Canvas::onMenu(const ActionCall&) {
         showNamed("blackdrop");
         showNamed(menu);
     }
+    showPauseRibbon();
+}
+
+void Tumbelo4Canvas::showPauseRibbon() {
+    if (board.gameState != STATE_PAUSED) return;
+    bool covered = false;
+    for (const char* menu : {"menu", "questmenu"})
+        if (sprite::SpriteBase* s = getSpriteBase(menu); s && s->visible()) covered = true;
+    showNamed("pausing", !covered);
 }
 
 void Tumbelo4Canvas::onMenuInAnyCase(const ActionCall&) {
     menuReturnState = board.gameState;
     showNamed("blackdrop");
     showNamed("menu");
+    showPauseRibbon();
 }
 
 void Tumbelo4Canvas::onResume(const ActionCall&) {
@@ -68,6 +78,7 @@ void Tumbelo4Canvas::onCancel(const ActionCall& call) {
     } else if (board.gameState == STATE_GAME_PARLOR) {
         hide("menu");
     }
+    showPauseRibbon();
     showBackdropForDialogs();
 }
 

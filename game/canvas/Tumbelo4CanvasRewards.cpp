@@ -149,7 +149,7 @@ void Tumbelo4Canvas::ShowChallengeRewards() {
     lang::Lock lock(*this, true);
     board.gameState = STATE_REWARDS;
     CleanUp();
-    showNamed("consolemodetitles", false);
+    ShowModeTitle(false);
     for (const char* cover : {"bcover", "bcovertop"}) {
         if (auto* button = bound<sprite::ButtonSprite>(cover)) button->show(false);
     }

@@ -418,13 +418,14 @@ void Tumbelo4Canvas::ShowConsoleFrame(bool show) {
 
 void Tumbelo4Canvas::ShowModeTitle(bool show) {
     lang::Lock lock(*this, true);
-    auto* titles = bound<sprite::AnimateSprite>("consolemodetitles");
-    if (!titles) return;
+    if (!modeTitles) return;
     if (show) {
-        titles->setFrame(board.gameMode);
-        titles->setPosition(kModeTitleX, board.gameMode == MODE_RELAPSE ? kRelapseModeTitleY : kModeTitleY);
+        modeTitles->setFrame(board.gameMode);
+        // In the board's own coordinates: it lies in the board, which may be shaking.
+        const int y = board.gameMode == MODE_RELAPSE ? kRelapseModeTitleY : kModeTitleY;
+        modeTitles->setPosition(kModeTitleX - kBoardHomeX, y - kBoardHomeY);
     }
-    titles->show(show);
+    modeTitles->show(show);
 }
 
 bool Tumbelo4Canvas::ADialogIsOpen() {

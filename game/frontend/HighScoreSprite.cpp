@@ -229,6 +229,14 @@ void HighScoreSprite::update(bool populate) {
         centreColumn(kVisibleRows);
         centreColumn(2 * kVisibleRows);
     }
+    // A local table without a row says so; in the global view the message box is the service's.
+    if (!global_) {
+        if (count == 0) {
+            showMessage("hsempty");
+        } else {
+            showSprite(message_, false);
+        }
+    }
     bool scoreShown = false;
     for (int r = 0; r < kVisibleRows && texts_.length == kTexts; ++r)
         scoreShown |= texts_.get(2 * kVisibleRows + r)->visible();

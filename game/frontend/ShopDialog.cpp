@@ -183,6 +183,7 @@ void ShopDialog::setData(sprite::DataLoader& loader) {
         item.newMark = childAs<sprite::Sprite>(this, numbered("new", n));
         item.soldOutFull = childAs<sprite::AnimateSprite>(this, numbered("soldoutfull", n));
         item.picture = childAs<sprite::AnimateSprite>(this, numbered("shopitem", n));
+        item.padlock = childAs<sprite::Sprite>(this, numbered("padlock", n));
         item.coin = childAs<sprite::Sprite>(this, numbered("shopcoin", n));
         item.button = childAs<sprite::ButtonSprite>(this, numbered(kItemButtonPrefix.data(), n));
         if (item.price) item.price->setAlignment(0);
@@ -298,12 +299,15 @@ bool ShopDialog::AvailableForPurchase(int n) {
     if (!offered(n) || GetItemPrice(n) < 0) {
         showSprite(item.soldOutFull, false);
         showSprite(item.price, false);
+        showSprite(item.padlock, false);
         return false;
     }
     const int count = itemCount(n);
     const Kind kind = rule(n).kind;
     const bool soldOut = (kind == ONE_TIME && count >= 0) || (kind == HINT_PAGES && count > 0);
     const bool full = (kind == STOCK && count >= stockLimit()) || (kind == POUCH && count > kTopPouchLevel);
+    // A bought unlock has opened its mode.
+    showSprite(item.padlock, !soldOut);
     if (soldOut || full) {
         showSprite(item.price, false);
         if (item.soldOutFull) {
@@ -459,6 +463,12 @@ bool ShopDialog::mouseMove(window::Event* e) {
         int under = -1;
         for (int n = 1; n <= kItems; ++n)
             if (items_[n].button && items_[n].button->hittestAndEnabled(x, y)) under = n;
+        // The crystal is never offered, so its button stays hidden; its showcase still says what it is.
+        if (sprite::ButtonSprite* crystal = items_[kCrystal].button; under < 0 && crystal) {
+            const util::RectangleNM& cubby = crystal->getBounding();
+            if (x >= cubby.x && x < cubby.x + cubby.width && y >= cubby.y && y < cubby.y + cubby.height)
+                under = kCrystal;
+        }
         if (under != shownItem_) ShowItemDescription(under);
     }
     return DialogSprite::mouseMove(e);

@@ -155,6 +155,8 @@ private:
         sprite::Sprite* newMark = nullptr;
         sprite::AnimateSprite* soldOutFull = nullptr;
         sprite::AnimateSprite* picture = nullptr;
+        // A mode unlock's open padlock, shown over its picture while it is for sale; none for others.
+        sprite::Sprite* padlock = nullptr;
         sprite::Sprite* coin = nullptr;
         sprite::ButtonSprite* button = nullptr;
     };

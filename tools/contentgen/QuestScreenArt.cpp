@@ -560,9 +560,17 @@ artkit::Raster drawTrophyRoom(const artkit::Recipe& r) {
             cairo_fill(cr);
         }
     }
-    // The glass in which a trophy's title and description show.
-    const Box g = boxOf(s, "glass");
-    well(cr, g, 10, s.colour("glass_fill"), s.colour("trim"));
+    return canvas.toRaster();
+}
+
+// The glass in which a trophy's title and description show: a picture of its own, which the room's
+// data places and the layout check takes as the texts' box.
+artkit::Raster drawTrophyGlass(const artkit::RecipeSection& s) {
+    const std::vector<double> size = s.numbers("glass_size");
+    if (size.size() != 2) s.fail(s.find("glass_size"), "glass_size takes width height");
+    artkit::Canvas canvas{int(size[0]), int(size[1])};
+    // The well's edge is stroked on its outline: half a line inside the picture.
+    well(canvas.cr(), {1, 1, size[0] - 2, size[1] - 2}, 10, s.colour("glass_fill"), s.colour("trim"));
     return canvas.toRaster();
 }
 
@@ -649,8 +657,11 @@ void addQuestScreenJobs(const Recipes& recipes, AssetSink& sink, JobRunner& jobs
         for (const artkit::RecipeSection* m : r.ofKind("message"))
             sink.image(m->name, kGroup, drawMessage(r, *m));
     });
-    jobs.add("trophy room",
-             [&r, &sink] { sink.image(r.section("trophy_room").text("item"), kGroup, drawTrophyRoom(r)); });
+    jobs.add("trophy room", [&r, &sink] {
+        const artkit::RecipeSection& room = r.section("trophy_room");
+        sink.image(room.text("item"), kGroup, drawTrophyRoom(r));
+        sink.image(room.text("glass"), kGroup, drawTrophyGlass(room));
+    });
     jobs.add("quest end",
              [&r, &sink] { sink.image(r.section("congrats").text("item"), kGroup, drawCongrats(r)); });
 }

@@ -450,8 +450,17 @@ private:
         cairo_stroke_preserve(cr);
         stroke(cr, Colour{1, 1, 1, 1}, 3.2 * u());
         cairo_restore(cr);
-        padlock(cr, cx + r * 0.78, cy + r * 0.82, 9 * u());
     }
+
+public:
+    // The open padlock of a mode unlock where it sits on the unlock's picture in the cell at (x, y): a
+    // picture of its own, so that a bought unlock shows without it.
+    void drawPadlock(artkit::Canvas& canvas, double x, double y) const {
+        const double r = 23 * u(), cx = x + s_ / 2.0, cy = y + s_ / 2.0;
+        padlock(canvas.cr(), cx + r * 0.78, cy + r * 0.82, 9 * u());
+    }
+
+private:
 
     // An open padlock: the shackle lifted out of the body on its right.
     void padlock(cairo_t* cr, double cx, double cy, double h) const {
@@ -491,6 +500,14 @@ artkit::Raster drawIcons(const artkit::RecipeSection& icons, const BlockPalette&
     artkit::Canvas canvas(size * kIconColumns, size * kIconRows);
     for (int i = 0; i < kItems; ++i)
         painter.draw(canvas, recipes[size_t(i)], i % kIconColumns * size, i / kIconColumns * size);
+    return canvas.toRaster();
+}
+
+artkit::Raster drawPadlock(const artkit::RecipeSection& icons, const BlockPalette& blocks, const Palette& palette,
+                           int size) {
+    const IconPainter painter(icons, blocks, palette, size);
+    artkit::Canvas canvas(size, size);
+    painter.drawPadlock(canvas, 0, 0);
     return canvas.toRaster();
 }
 
@@ -979,6 +996,11 @@ void addShopJobs(const artkit::Recipe& shop, const artkit::Recipe& blocks, const
                        kIconColumns, kIconRows);
         });
     }
+    jobs.add("shop padlock", [&shop, &blocks, &sink] {
+        const artkit::RecipeSection& icons = shop.section("shop_icons");
+        sink.image(icons.text("padlock"), kGroup,
+                   drawPadlock(icons, BlockPalette::fromRecipe(blocks), Palette::fromRecipe(shop), icons.integer("size")));
+    });
     jobs.add("shop small pictures", [&] {
         const artkit::RecipeSection& button = shop.section("shop_item_button");
         sink.image(button.text("item"), kGroup, drawItemButton(button, shop.section("shop_backdrop")), 3, 1,

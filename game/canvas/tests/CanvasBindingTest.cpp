@@ -110,23 +110,27 @@ TEST_F(CanvasBinding, TheBoardFrameHoldsABlockAndAPopPerCellAndAnEdgeBlockPerRow
     EXPECT_EQ(board.bottom, 20 + 16 * 34);
 
     const int cells = board.rows * board.columns;
-    EXPECT_EQ(frame->getChildCount(), 1 + cells + board.rows + cells)
-        << "the backing, blocks, edge blocks, pops";
+    // The backing and the mode's title lie under every block.
+    constexpr int under = 2;
+    EXPECT_EQ(frame->getChildCount(), under + cells + board.rows + cells)
+        << "the backing, the mode's title, blocks, edge blocks, pops";
+    EXPECT_EQ(frame->elementAt(1), canvas().modeTitles);
+    EXPECT_EQ(canvas().getSpriteZ(canvas().modeTitles), -1) << "not drawn a second time over the board";
     ASSERT_EQ(board.blockSprites.length, cells);
     ASSERT_EQ(board.popSprites.length, cells);
     ASSERT_EQ(board.edgeSprites.length, board.rows);
-    // The children in order: the backing, every block, the edge blocks, then every pop.
+    // The children in order: the backing, the title, every block, the edge blocks, then every pop.
     for (int i = 0; i < cells; ++i) {
         auto* block = static_cast<BlockSprite*>(board.blockSprites.get(i));
-        ASSERT_EQ(frame->elementAt(1 + i), block) << i;
+        ASSERT_EQ(frame->elementAt(under + i), block) << i;
         EXPECT_FALSE(block->visible());
         EXPECT_EQ(block->getOverlay(), canvas().bombOverlay);
-        EXPECT_EQ(frame->elementAt(1 + cells + board.rows + i), board.popSprites.get(i));
+        EXPECT_EQ(frame->elementAt(under + cells + board.rows + i), board.popSprites.get(i));
         EXPECT_FALSE(board.popSprites.get(i)->visible());
     }
     for (int r = 0; r < board.rows; ++r) {
         auto* edge = static_cast<BlockSprite*>(board.edgeSprites.get(r));
-        EXPECT_EQ(frame->elementAt(1 + cells + r), edge);
+        EXPECT_EQ(frame->elementAt(under + cells + r), edge);
         EXPECT_TRUE(edge->visible());
         EXPECT_EQ(edge->getX(), -34) << "column -1";
         EXPECT_EQ(edge->getY(), (board.rows - 1 - r) * 34);
@@ -221,7 +225,6 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
                              "consolebottom",
                              "consoleright",
                              "consoleleft",
-                             "consolemodetitles",
                              "gameover",
                              "lvlcomplete",
                              "allgone",
@@ -248,6 +251,8 @@ TEST_F(CanvasBinding, EverythingOfPlayIsHiddenWhenTheStartMenuShows) {
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->getState(), sprite::ButtonSprite::BUTTON_DISABLED) << name;
     }
+    ASSERT_NE(canvas().modeTitles, nullptr);
+    EXPECT_FALSE(canvas().modeTitles->visible());
     // With no profile stored yet, the first one is named over the backdrop.
     EXPECT_TRUE(named("profileinputprompt")->visible());
     EXPECT_TRUE(named("blackdrop")->visible());

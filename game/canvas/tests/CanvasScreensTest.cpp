@@ -126,8 +126,9 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
         EXPECT_FALSE(canvas().boardFrame->forceCompositing) << "the board draws straight to the screen";
         EXPECT_EQ(pictureOf("consolelinesleft"), c.label);
         for (const char* name : {"consoleframe", "consolescore", "consolelinesleft", "consoletop",
-                                 "consoleleft", "fancy", "score", "linesleft", "bmenu", "consolemodetitles"})
+                                 "consoleleft", "fancy", "score", "linesleft", "bmenu"})
             EXPECT_TRUE(shown(name)) << name;
+        EXPECT_TRUE(canvas().modeTitles->visible());
         EXPECT_EQ(shown("consolebombholder"), c.quest || c.mode == 6);
         EXPECT_EQ(shown("consoletrophyholderpulse"), c.quest);
         EXPECT_EQ(shown("level"), !c.quest) << "the quest shows no level";
@@ -136,17 +137,19 @@ TEST_F(CanvasScreens, theConsoleIsLaidOutForTheGameModeAndClearedAgain) {
             EXPECT_EQ(canvas().board.score, 0) << "a challenge starts from 0";
         }
         EXPECT_EQ(shown("buttonconsoleundo"), c.mode == 3);
-        auto* title = named<sprite::AnimateSprite>("consolemodetitles");
+        sprite::AnimateSprite* title = canvas().modeTitles;
         EXPECT_EQ(title->getFrame(), c.mode);
-        EXPECT_EQ(title->getY(), c.mode == 1 ? 250 : 90);
+        EXPECT_EQ(canvas().boardFrame->getX() + title->getX(), 189);
+        EXPECT_EQ(canvas().boardFrame->getY() + title->getY(), c.mode == 1 ? 250 : 90);
         EXPECT_NE(named<sprite::ButtonSprite>("bpause")->getState(), sprite::ButtonSprite::BUTTON_DISABLED);
 
         canvas().showGameArea(false, false);
         for (const char* name :
              {"consoleframe", "consolescore", "consolelinesleft", "consoletop", "fancy", "score", "level",
-              "linesleft", "consolebombholder", "consoletrophyholderpulse", "consolemodetitles",
-              "buttonconsoleundo", "challengename", "poweruptraynum3"})
+              "linesleft", "consolebombholder", "consoletrophyholderpulse", "buttonconsoleundo",
+              "challengename", "poweruptraynum3"})
             EXPECT_FALSE(shown(name)) << name;
+        EXPECT_FALSE(canvas().modeTitles->visible());
         EXPECT_FALSE(canvas().consoleCoinNumber->visible());
         for (const char* button : {"bpause", "bmenu"}) {
             EXPECT_EQ(named<sprite::ButtonSprite>(button)->getState(), sprite::ButtonSprite::BUTTON_DISABLED);

@@ -22,14 +22,17 @@ TEST_F(DispatcherPause, APauseButtonPauseOutlastsTheMenuUntilAPressOnTheBoard) {
     act("bpause");
     EXPECT_EQ(board().gameState, 14);
     EXPECT_EQ(canvas().menuReturnState, 14);
+    EXPECT_TRUE(shown("pausing"));
     act("bmenu");
     EXPECT_TRUE(shown("menu"));
+    EXPECT_FALSE(shown("pausing")) << "the ribbon would stick out on both sides of the menu";
     EXPECT_EQ(board().gameState, 14) << "shown without pausing again";
     act("bresume");
     EXPECT_EQ(board().gameState, 14) << "not while the menu is open";
     act("bcancel", named("menu"));
     EXPECT_FALSE(shown("menu"));
     EXPECT_EQ(board().gameState, 14) << "the pause was the button's";
+    EXPECT_TRUE(shown("pausing")) << "still paused, with no menu over the ribbon";
     act("bresume");
     EXPECT_EQ(board().gameState, STATE_PLAYING);
 }
@@ -41,6 +44,7 @@ TEST_F(DispatcherPause, TheMenusOwnPauseEndsWithItsCancelOrWithTheOptionsClosed)
     EXPECT_EQ(canvas().menuReturnState, STATE_PLAYING);
     EXPECT_TRUE(shown("menu"));
     EXPECT_TRUE(shown("blackdrop"));
+    EXPECT_FALSE(shown("pausing"));
     act("bcancel", named("menu"));
     EXPECT_EQ(board().gameState, STATE_PLAYING);
     EXPECT_FALSE(shown("menu"));
@@ -85,6 +89,7 @@ TEST_F(DispatcherPause, AQuestGamesMenuIsTheQuestMenuAndItsLeaveCountsWhatWasWon
         act("bmenu");
         EXPECT_TRUE(shown("questmenu"));
         EXPECT_FALSE(shown("menu"));
+        EXPECT_FALSE(shown("pausing"));
         EXPECT_EQ(canvas().stateBeforePause, c.state);
         act("bquit");
         EXPECT_FALSE(shown("questmenu"));

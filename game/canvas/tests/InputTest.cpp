@@ -63,11 +63,18 @@ TEST_F(Input, TheTraysTooltipNamesTheItemUnderThePointer) {
     canvas().getUserData()->itemCounts[ITEM_SCRAMBLE] = 2;
     canvas().PopulatePowerupTray();
     sprite::Sprite* slot = canvas().tray.get(2);
-    game->move(slot->getX() + 17, slot->getY() + 17);
     auto* tooltip = dynamic_cast<sprite::AnimateSprite*>(canvas().shopItemSprite);
     ASSERT_NE(tooltip, nullptr);
+    // Where the area maps left it, for their ice boulder.
+    tooltip->setPosition(0, 0);
+    game->move(slot->getX() + 17, slot->getY() + 17);
     EXPECT_TRUE(tooltip->visible());
     EXPECT_EQ(tooltip->getFrame(), ITEM_SCRAMBLE);
+    // Beside the tray, level with the slot, and covering none of the tray's slots.
+    auto* holder = dynamic_cast<sprite::Sprite*>(named("consolebombholder"));
+    EXPECT_LE(tooltip->getX() + tooltip->getWidth(), holder->getX());
+    EXPECT_GE(tooltip->getX(), 0);
+    EXPECT_EQ(tooltip->getY() + tooltip->getHeight() / 2, slot->getY() + slot->getHeight() / 2);
     game->move(400, 300);
     EXPECT_FALSE(tooltip->visible());
 }

@@ -53,6 +53,7 @@ constexpr const char* kClipItems[CasinoDialog::CLIP_COUNT] = {
 };
 
 constexpr int kTextWidth = 600;
+constexpr int kTextCentre = 400;
 constexpr int kOpaque = 128;
 constexpr int kAllWinsTrophy = 18;
 constexpr int kAllWinsTrophyDelay = 25;
@@ -193,16 +194,17 @@ void CasinoDialog::setData(sprite::DataLoader& loader) {
     showChild("clickplaytostart", false);
     particles_ = new sprite::ParticleSprite(100, 100);
     if (sprite::NewFontSprite* title = text("title")) {
-        title->setPosition(400, 130);
+        title->setPosition(kTextCentre, 130);
         title->show(false);
     }
     if (sprite::NewFontSprite* description = text("text")) {
         description->setLeading(-2);
-        description->setPosition(400, 205);
+        description->setPosition(kTextCentre, 205);
         description->show(false);
     }
     if (sprite::ButtonSprite* ok = button("bdescriptionok")) {
-        ok->setPosition(350, 450);
+        // Centred under the title and the description.
+        ok->setPosition(kTextCentre - ok->getWidth() / 2, 450);
         ok->show(false);
     }
     showChild("punchcover", false);

@@ -31,6 +31,8 @@ TEST_P(CasinoTable, OffersItsGameForItsCostAndPrize) {
     EXPECT_EQ(textOf("text"), o.text);
     EXPECT_TRUE(shows("bdescriptionok"));
     EXPECT_FALSE(shows("buttonplay"));
+    auto* ok = sprite("bdescriptionok");
+    EXPECT_EQ(ok->getX() + ok->getWidth() / 2, 400) << "centred under the description";
 }
 
 INSTANTIATE_TEST_SUITE_P(

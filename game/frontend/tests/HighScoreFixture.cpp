@@ -57,7 +57,7 @@ const Place kPromptButtons[] = {{"bclear", 10, 60, false}, {"bnoclear", 110, 60,
 void HighScoreFixture::SetUpTestSuite() {
     closeResourceFiles();
     std::vector<ContainerEntry> items;
-    for (const char* key : {"getglob", "globsubmit", "notconnect", "hserror"})
+    for (const char* key : {"getglob", "globsubmit", "notconnect", "hserror", "hsempty"})
         items.push_back({key, TextItem(std::string("[") + key + "]")});
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("highscore-strings-" + std::to_string(::getpid()) + ".bin"))

@@ -109,6 +109,7 @@ TEST_F(HighScores, clearingAsksFirstAndEmptiesOnlyTheShownModesTable) {
     storeLocal("M3", {{"Cy", 1, 80}});
     dialog_->setMode("M2");
     ASSERT_TRUE(enabled(button("clear")));
+    EXPECT_EQ(message(), "");
     auto* prompt = child("prompt");
 
     EXPECT_EQ(press("clear"), sprite::DialogSprite::DIALOG_BUTTON);
@@ -128,6 +129,7 @@ TEST_F(HighScores, clearingAsksFirstAndEmptiesOnlyTheShownModesTable) {
     EXPECT_EQ(user_->getHighScoreScore("M3", 0), 80);
     EXPECT_FALSE(enabled(button("clear")));
     EXPECT_EQ(rowText(0), "   ");
+    EXPECT_EQ(message(), "[hsempty]") << "an empty table says so";
 }
 
 TEST_F(HighScores, pressesOutsideAreSwallowedAndCloseHidesTheDialog) {

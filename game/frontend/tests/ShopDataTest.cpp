@@ -162,6 +162,10 @@ TEST_F(ShopGameData, everyItemKeepsToItsOwnCubbyAndTakesPressesAllOverIt) {
     record.itemCounts[ITEM_COLOUR_BOMB_0] = 2;
     record.itemCounts[ITEM_SLIDER_UNLOCK] = 1;
     open(9);
+    // The bought unlock has opened its mode: no padlock; the unlocks for sale keep theirs.
+    EXPECT_FALSE(child<sprite::Sprite>(*shop, "padlock17")->visible());
+    EXPECT_TRUE(child<sprite::Sprite>(*shop, "padlock19")->visible());
+    EXPECT_TRUE(child<sprite::Sprite>(*shop, "padlock20")->visible());
     for (int n = 1; n <= ShopDialog::kItems; ++n) {
         SCOPED_TRACE(n);
         const std::string k = std::to_string(n);

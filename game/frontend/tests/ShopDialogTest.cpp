@@ -386,7 +386,11 @@ TEST_F(ShopTest, theDescriptionPanelFollowsThePointerAndSaysWhyAnItemCannotBeBou
     const struct {
         int item;
         const char* panel;
-    } cases[] = {{3, "shoppurchasetext"}, {5, "shopinventoryfulltext"}, {17, "shopinventorysoldouttext"}};
+    } cases[] = {{3, "shoppurchasetext"},
+                 {5, "shopinventoryfulltext"},
+                 {17, "shopinventorysoldouttext"},
+                 // Never for sale, and still described from its showcase.
+                 {1, "shopnopurchasetext"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         hover(c.item);

@@ -170,7 +170,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"ibtnHsDone", 0, 0, 3, 1});
     // The profile list, name prompt, options and instructions: the sizes their data files lay out.
     for (const Expected& e : std::vector<Expected>{{"iProfileListPanel", 420, 460, 1, 1},
-                                                   {"iProfileConfirmPanel", 360, 180, 1, 1},
+                                                   {"iProfileConfirmPanel", 380, 180, 1, 1},
                                                    {"iProfilePromptPanel", 400, 236, 1, 1},
                                                    {"iProfileRow", 900, 36, 3, 1},
                                                    {"iOptionsPanel", 480, 400, 1, 1},
@@ -204,6 +204,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     images.push_back({"challengefailuretxt", 460, 84, 1, 1});
     images.push_back({"challengefailuretxt2", 460, 84, 1, 1});
     images.push_back({"iTrophyRoomBG", 800, 600, 1, 1});
+    images.push_back({"iTrophyGlass", 580, 94, 1, 1});
     images.push_back({"iQuestCongrats", 560, 220, 1, 1});
     for (int n = 1; n <= 25; ++n) images.push_back({"iTrophy" + std::to_string(n), 64, 80, 1, 1});
     images.push_back({"iCastleTrophy", 200, 200, 1, 1});
@@ -239,6 +240,7 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     for (const Expected& e : std::vector<Expected>{{"iShopBackdrop", 800, 600, 1, 1},
                                                    {"iShopItems", 5 * 64, 4 * 64, 5, 4},
                                                    {"iShopPreview", 5 * 96, 4 * 96, 5, 4},
+                                                   {"iShopPadlock", 64, 64, 1, 1},
                                                    {"ibtnShopItem", 3 * 88, 108, 3, 1},
                                                    {"iShopCoinSpin", 8 * 30, 30, 8, 1},
                                                    {"iShopCoinSmall", 18, 18, 1, 1},

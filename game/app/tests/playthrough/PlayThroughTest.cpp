@@ -205,7 +205,7 @@ protected:
         std::this_thread::sleep_for(std::chrono::seconds(2));
         shoot("casino");
         const util::RectangleNM ok = layout.where("casinodlg/bdescriptionok");
-        x.click(350 + ok.width / 2, 450 + ok.height / 2);
+        x.click(400, 450 + ok.height / 2);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         shoot("casino-game");
         pressWhenShown("casinodlg/buttonplay");
