@@ -751,6 +751,7 @@ private:
     void onButtonStart(const ActionCall& call);
     void onMainMenu(const ActionCall& call);
     void onProfileCancel(const ActionCall& call);
+    void onProfileDeleted(const ActionCall& call);
     void onExitShop(const ActionCall& call);
     void onExitCasino(const ActionCall& call);
     void onAddFirstProfile(const ActionCall& call);
@@ -796,6 +797,9 @@ private:
     // A new current profile and its record: the old one saved first unless it was deleted, the new
     // one read (or saved fresh), and every dialog that keeps the record given it.
     void switchProfile(const lang::String& name);
+    // The current profile stops being current once the profile list has deleted it from the store:
+    // no later save may bring its record back, nor hand it to a profile made again under its name.
+    void forgetDeletedProfile();
     void handRecordToDialogs();
     // The page of an option that names a web address, when it is one the game opens.
     void openLink(const char* option, const char* fallback);
