@@ -48,6 +48,9 @@ public:
     bool setData(const lang::String& key, const lang::ByteArray& bytes);
     // Removing a missing key succeeds.
     bool remove(const lang::String& key);
+    // The value of from, of whatever type, goes to the key to, in place of any value to held. False
+    // when from holds none or the write failed.
+    bool rename(const lang::String& from, const lang::String& to);
 
     // Every key, in the order the keys were first written.
     std::vector<lang::String> keys();
@@ -91,6 +94,7 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* rename_ = nullptr;
     sqlite3_stmt* listKeys_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;

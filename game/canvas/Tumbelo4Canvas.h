@@ -150,8 +150,8 @@ public:
     // name or with one that cannot be a key.
     void WriteProfileData();
     // Reads the profile's blob over the record; false when none is stored. A blob of any length but
-    // the record's is not read (false, the record untouched): it is moved aside under the profile's
-    // "userdata.damaged" and reported on stderr.
+    // the record's, or a value of another type, is not read (false, the record untouched): it is moved
+    // aside under the profile's "userdata.damaged" and reported on stderr.
     bool ReadProfileData();
     // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none,
     // the name prompt opens over the backdrop for the first profile.
