@@ -114,7 +114,10 @@ PreferencesDomain::PreferencesDomain(const std::string& folder, const lang::Stri
                          std::strerror(errno));
         } else {
             Outcome outcome = open(path_.c_str());
-            if (outcome == Outcome::damaged && moveAside()) outcome = open(path_.c_str());
+            if (outcome == Outcome::damaged && moveAside()) {
+                outcome = open(path_.c_str());
+                movedAside_ = outcome == Outcome::opened;
+            }
             if (outcome == Outcome::opened) {
                 if (sqlite3_db_readonly(db_, "main") == 1) {
                     std::fprintf(stderr, "quenwick: settings file %s is read-only; changes are not kept\n",

@@ -36,6 +36,8 @@ public:
     const lang::String& name() const { return name_; }
     // The database file; empty when the domain lives in memory.
     const std::string& path() const { return path_; }
+    // Whether the file was found damaged, moved aside and a fresh one started in its place.
+    bool movedAside() const { return movedAside_; }
 
     // False when the key is missing or holds a value of another type; the output is then untouched.
     bool getInt(const lang::String& key, int& value);
@@ -101,6 +103,7 @@ private:
     sqlite3_stmt* rollback_ = nullptr;
     int depth_ = 0;
     bool failed_ = false;
+    bool movedAside_ = false;
 };
 
 }  // namespace sprite

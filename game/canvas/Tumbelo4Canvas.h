@@ -158,6 +158,9 @@ public:
     void LoadDefaultProfile();
     // The start menu's "welcomemessage": the welcome text and the profile name.
     void SetWelcomeText();
+    // Saved data found damaged, kept aside and started afresh, told on the canvas's pop-up over the
+    // backdrop; its OK leaves the backdrop as it found it.
+    void ShowResetNotice(const lang::String& text);
     // The area name as a number; 0 when it does not begin with digits.
     int getMapNumber();
     // Opens the next area once the current area's exit is reached, on the world map too, with
@@ -908,6 +911,8 @@ private:
     sprite::AnimateSprite& timerSprite(lang::Ref<sprite::AnimateSprite>& slot);
 
     std::string startupProblem_;
+    // Whether the backdrop was up before a reset notice showed over it.
+    bool backdropBeforeNotice_ = false;
     // The timers of the fireworks and of the rewards' trophy list.
     lang::Ref<sprite::AnimateSprite> fireworksTimer_;
     lang::Ref<sprite::AnimateSprite> rewardTimer_;

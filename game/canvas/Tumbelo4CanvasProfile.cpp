@@ -112,6 +112,9 @@ bool Tumbelo4Canvas::ReadProfileData() {
                  "tumbelo4: the saved record of profile \"%s\" is %s; it is kept aside as \"%s\" and the "
                  "profile starts afresh\n",
                  profileName_.toUtf8().c_str(), what.c_str(), aside.toUtf8().c_str());
+    lang::String notice = lang::String::getResourceString("PROGRESS_RESET");
+    notice.replace("*name*", profileName_);
+    ShowResetNotice(notice);
     return false;
 }
 
@@ -143,6 +146,20 @@ void Tumbelo4Canvas::SetWelcomeText() {
     if (!startMenu) return;
     if (auto* welcome = dynamic_cast<sprite::NewFontSprite*>(startMenu->getSpriteBase("welcomemessage")))
         welcome->setText((lang::String::getResourceString("welcomemessage") + " " + profileName_).c_str());
+}
+
+void Tumbelo4Canvas::ShowResetNotice(const lang::String& text) {
+    lang::Lock lock(*this, true);
+    if (!popUp) return;
+    popUp->SetMode(PopUpDialog::MODE_NOTICE);
+    popUp->setTitle(lang::String::getResourceString("RESET_NOTICE_TITLE"), false);
+    popUp->setText(text, false);
+    popUp->setPosition(kScreenWidth / 2 - popUp->getWidth() / 2, kScreenHeight / 2 - popUp->getHeight() / 2);
+    popUp->PlaceOkButton();
+    sprite::SpriteBase* backdrop = getSpriteBase("blackdrop");
+    backdropBeforeNotice_ = backdrop && backdrop->visible();
+    showNamed("blackdrop", true);
+    popUp->show(true);
 }
 
 int Tumbelo4Canvas::getMapNumber() {

@@ -14,6 +14,7 @@
 
 #include "corelib/lang/Arrays.h"
 #include "engine/NewFontSprite.h"
+#include "engine/tests/StoreFolder.h"
 #include "game/canvas/ProfileBlob.h"
 #include "game/canvas/tests/FlowFixture.h"
 #include "game/frontend/ProfileInputPrompt.h"
@@ -24,6 +25,23 @@ using flowfixture::FlowCanvas;
 
 class CanvasProfile : public FlowCanvas {
 protected:
+    // The text the canvas's pop-up shows when it is up with a notice; empty otherwise.
+    std::string noticeShown() {
+        auto* popUp = named<PopUpDialog>("mapbigpopupdlg");
+        if (!popUp || !popUp->visible() || popUp->getMode() != PopUpDialog::MODE_NOTICE) return "";
+        auto* text = dynamic_cast<sprite::NewFontSprite*>(popUp->getSpriteBase("text"));
+        if (!text) return "?";
+        // As one line, however the box wraps it.
+        std::string shown = text->getText().c_str();
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        return shown;
+    }
+    // The player presses the pop-up's OK.
+    void pressNoticeOk() {
+        auto* popUp = named<PopUpDialog>("mapbigpopupdlg");
+        const util::RectangleNM& ok = popUp->getSpriteBase("PopUpOk")->getBounding();
+        game->press(popUp->getX() + ok.x + ok.width / 2, popUp->getY() + ok.y + ok.height / 2);
+    }
     bool stored(const char* key, lang::ByteArray& bytes) { return store().getLargeDataOption(key, bytes); }
     std::vector<std::string> profilesInStore() {
         lang::StringArray names;
@@ -343,6 +361,39 @@ TEST_F(KilledGame, aProfileSurvivesTheProcessBeingKilledRightAfterAReward) {
     for (const ProgressRecord& node : profile().challengeRecords[0])
         recorded = recorded || node.bestResult == 3100;
     EXPECT_TRUE(recorded) << "the won challenge's best result";
+}
+
+// Saved data found damaged is told on the screen, once: the profile's record when the profile is
+// opened, the settings file when the game starts over it.
+TEST_F(CanvasProfile, damagedSavedDataIsToldOnTheScreenOnce) {
+    store().setStringOption("Anna\\userdata", "not a record");
+    store().setStringOption("MRUHSNAME", "Anna");
+    named("profileinputprompt")->show(false);
+    named("blackdrop")->show(false);
+    canvas().board.gameState = 2;
+    canvas().switchState(1);
+    EXPECT_EQ(noticeShown(),
+              "The saved progress of Anna was damaged and has been reset; a copy was kept.");
+    EXPECT_TRUE(shown("blackdrop"));
+    pressNoticeOk();
+    EXPECT_EQ(noticeShown(), "");
+    EXPECT_FALSE(shown("blackdrop")) << "the start menu as it was";
+    canvas().board.gameState = 2;
+    canvas().switchState(1);
+    EXPECT_EQ(noticeShown(), "") << "told once";
+
+    stop();
+    StoreFolder folder;
+    folder.write("quenwick.TumbeloIII.sqlite3", std::string(8192, 'x'));
+    testing::internal::CaptureStderr();
+    start(folder.path());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noticeShown(),
+              "The saved progress and settings were damaged and have been reset; a copy was kept.");
+    pressNoticeOk();
+    EXPECT_EQ(noticeShown(), "");
+    EXPECT_TRUE(shown("profileinputprompt")) << "the first profile is asked for, over the backdrop";
+    EXPECT_TRUE(shown("blackdrop"));
 }
 
 }  // namespace
