@@ -153,8 +153,9 @@ public:
     // the record's, or a value of another type, is not read (false, the record untouched): it is moved
     // aside under the profile's "userdata.damaged" and reported on stderr.
     bool ReadProfileData();
-    // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none,
-    // the name prompt opens over the backdrop for the first profile.
+    // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none
+    // (or a stored name that cannot be a key or is longer than the prompt allows), the name prompt
+    // opens over the backdrop for the first profile.
     void LoadDefaultProfile();
     // The start menu's "welcomemessage": the welcome text and the profile name.
     void SetWelcomeText();
