@@ -114,7 +114,10 @@ PreferencesDomain::PreferencesDomain(const std::string& folder, const lang::Stri
                          std::strerror(errno));
         } else {
             Outcome outcome = open(path_.c_str());
-            if (outcome == Outcome::damaged && moveAside()) outcome = open(path_.c_str());
+            if (outcome == Outcome::damaged && moveAside()) {
+                outcome = open(path_.c_str());
+                movedAside_ = outcome == Outcome::opened;
+            }
             if (outcome == Outcome::opened) {
                 if (sqlite3_db_readonly(db_, "main") == 1) {
                     std::fprintf(stderr, "quenwick: settings file %s is read-only; changes are not kept\n",
@@ -196,6 +199,7 @@ PreferencesDomain::Outcome PreferencesDomain::open(const char* file) {
          "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
          "excluded.value"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&rename_, "UPDATE OR REPLACE prefs SET key = ?2 WHERE key = ?1"},
         {&listKeys_, "SELECT key FROM prefs ORDER BY rowid"},
         {&begin_, "BEGIN IMMEDIATE"},
         {&commit_, "COMMIT"},
@@ -209,7 +213,7 @@ PreferencesDomain::Outcome PreferencesDomain::open(const char* file) {
 }
 
 void PreferencesDomain::close() {
-    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &listKeys_, &begin_, &commit_, &rollback_}) {
+    for (sqlite3_stmt** s : {&select_, &upsert_, &delete_, &rename_, &listKeys_, &begin_, &commit_, &rollback_}) {
         sqlite3_finalize(*s);
         *s = nullptr;
     }
@@ -315,6 +319,14 @@ bool PreferencesDomain::remove(const lang::String& key) {
     Use use(delete_);
     bindText(use.get(), 1, key);
     return write(use.get(), "removal", key);
+}
+
+bool PreferencesDomain::rename(const lang::String& from, const lang::String& to) {
+    if (!db_) return false;
+    Use use(rename_);
+    bindText(use.get(), 1, from);
+    bindText(use.get(), 2, to);
+    return write(use.get(), "renaming", from) && sqlite3_changes(db_) > 0;
 }
 
 std::vector<lang::String> PreferencesDomain::keys() {

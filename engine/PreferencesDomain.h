@@ -36,6 +36,8 @@ public:
     const lang::String& name() const { return name_; }
     // The database file; empty when the domain lives in memory.
     const std::string& path() const { return path_; }
+    // Whether the file was found damaged, moved aside and a fresh one started in its place.
+    bool movedAside() const { return movedAside_; }
 
     // False when the key is missing or holds a value of another type; the output is then untouched.
     bool getInt(const lang::String& key, int& value);
@@ -48,6 +50,9 @@ public:
     bool setData(const lang::String& key, const lang::ByteArray& bytes);
     // Removing a missing key succeeds.
     bool remove(const lang::String& key);
+    // The value of from, of whatever type, goes to the key to, in place of any value to held. False
+    // when from holds none or the write failed.
+    bool rename(const lang::String& from, const lang::String& to);
 
     // Every key, in the order the keys were first written.
     std::vector<lang::String> keys();
@@ -91,12 +96,14 @@ private:
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* rename_ = nullptr;
     sqlite3_stmt* listKeys_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
     int depth_ = 0;
     bool failed_ = false;
+    bool movedAside_ = false;
 };
 
 }  // namespace sprite

@@ -97,6 +97,16 @@ bool User::getLargeDataOption(const lang::String& key, lang::ByteArray& bytes) {
     return getDataOption(key, bytes);
 }
 
+bool User::settingsWereReset() {
+    Guard guard(mutex_);
+    return domain_ && domain_->movedAside();
+}
+
+bool User::renameOption(const lang::String& from, const lang::String& to) {
+    Guard guard(mutex_);
+    return domain_ && domain_->rename(optionKeyPrefix_ + from, optionKeyPrefix_ + to);
+}
+
 void User::getSubKeys(lang::StringArray& names) {
     Guard guard(mutex_);
     if (!domain_) return;

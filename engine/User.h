@@ -53,6 +53,12 @@ public:
     // without regard to case) not already in names, in the order the keys were first written. Every
     // appended string is new and owned by the caller, who releases it.
     virtual void getSubKeys(lang::StringArray& names);
+    // Whether the domain's file was found damaged when it was opened, and a fresh one started (the
+    // damaged one kept beside it).
+    bool settingsWereReset();
+    // Moves the value of one key, of whatever type, to another key, replacing what that held; false
+    // when the first key holds nothing.
+    bool renameOption(const lang::String& from, const lang::String& to);
 
     virtual void initHighScores();
     virtual void setHighScoreKey(const lang::String& key);

@@ -1,5 +1,7 @@
 #include "corelib/platform/Platform.h"
 
+#include "corelib/platform/MessageWindow.h"
+
 #include <SDL.h>
 #include <langinfo.h>
 #include <locale.h>
@@ -159,8 +161,10 @@ int SafeMessageBox(const MessageBoxParams& p) {
     data.numbuttons = count;
     data.buttons = buttons;
     int hit = -1;
+    // Where the platform's box cannot be shown, the game's own window shows it.
+    if (SDL_ShowMessageBox(&data, &hit) != 0) hit = MessageWindow::show(p);
     // A box that could not be shown, or was closed without a button, was not answered either.
-    if (SDL_ShowMessageBox(&data, &hit) != 0 || hit < 0) return answerUnseen(p);
+    if (hit < 0) return answerUnseen(p);
     return hit;
 }
 

@@ -63,9 +63,10 @@ struct MessageBoxParams {
     std::string caption;  // UTF-8
     unsigned flags = 0;
 };
-// Shows the box on the main thread (through CallFromMainTask) and returns the answer. A box that cannot
-// be shown (no display, no main loop) writes its text to stderr and answers OK, or for a question its
-// cautious button: Cancel or No.
+// Shows the box on the main thread (through CallFromMainTask) and returns the answer; where the
+// platform's box cannot be shown on the display, the game's own window shows it (MessageWindow). A box
+// that cannot be shown at all (no display, no main loop) writes its text to stderr and answers OK, or
+// for a question its cautious button: Cancel or No.
 int MessageBox(void* owner, const char* text, const char* caption, unsigned flags);
 int MessageBox(void* owner, const lang::String& text, const lang::String& caption, unsigned flags);
 // The main-thread half of MessageBox.

@@ -138,8 +138,11 @@ TEST(PreferencesDomain, DamagedFileIsMovedAsideAndAFreshOneStarted) {
         ASSERT_FALSE(aside.empty());
         EXPECT_TRUE(contentOf(aside) == original);
 
+        EXPECT_TRUE(user->settingsWereReset());
         user->setIntOption("after", 5);
-        EXPECT_EQ(folder.open()->getIntOption("after", 0), 5);
+        auto again = folder.open();
+        EXPECT_EQ(again->getIntOption("after", 0), 5);
+        EXPECT_FALSE(again->settingsWereReset()) << "told once: the fresh file is sound";
     }
 }
 

@@ -207,6 +207,25 @@ TEST(UserOptions, DeletingAMarkerStaysInsideTheKeyPrefix) {
     EXPECT_EQ(storedKeys(folder, "quenwick.Game"), std::vector<std::string>{"Bob\\level"});
 }
 
+TEST(UserOptions, RenamingMovesAValueOfAnyTypeOverTheTarget) {
+    StoreFolder folder;
+    auto user = folder.open("Game\\Sub");
+    ByteArray bytes(3);
+    user->setIntOption("n", 7);
+    user->setStringOption("s", "text");
+    user->setDataOption("b", bytes);
+    user->setStringOption("b.old", "an older copy");
+    for (const char* key : {"n", "s", "b"}) EXPECT_TRUE(user->renameOption(key, String(key) + ".old")) << key;
+    EXPECT_FALSE(user->renameOption("missing", "missing.old"));
+    EXPECT_EQ(storedKeys(folder, "quenwick.Game"),
+              (std::vector<std::string>{"Sub\\n.old", "Sub\\s.old", "Sub\\b.old"}));
+    EXPECT_EQ(user->getIntOption("n.old", 0), 7);
+    EXPECT_STREQ(user->getStringOption("s.old", "").c_str(), "text");
+    ByteArray moved;
+    EXPECT_TRUE(user->getDataOption("b.old", moved));
+    EXPECT_EQ(moved.length, 3);
+}
+
 TEST(UserOptions, StoreBeforeLoadOptionsKeepsNothing) {
     StoreFolder folder;
     User user(folder.path(), "");

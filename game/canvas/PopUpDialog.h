@@ -28,6 +28,7 @@ public:
         MODE_FAILURE_HINT = 5,      // 0 frames, then the fade
         MODE_ALL_MODES_LOCKED = 6,  // 30 frames
         MODE_TOOLTIP = 7,           // 7 and above: OK at once
+        MODE_NOTICE = 8,            // a notice that OK only closes
     };
 
     PopUpDialog() = default;

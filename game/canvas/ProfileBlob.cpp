@@ -51,7 +51,7 @@ public:
     ProgressRecord record() {
         ProgressRecord r;
         r.unlocked = u8();
-        r.bestResult = static_cast<int32_t>(u32());
+        r.bestResult = std::max(static_cast<int32_t>(u32()), ProgressRecord::kLowestBestResult);
         r.third = static_cast<int32_t>(u32());
         r.blocked = u8();
         return r;
@@ -91,7 +91,7 @@ void ProfileBlob::write(const UserData& record, lang::ByteArray& bytes) {
 bool ProfileBlob::read(const lang::ByteArray& bytes, UserData& record) {
     if (bytes.length != kSize) return false;
     BlobReader in(bytes);
-    record.coins = in.u32();
+    record.coins = std::min(in.u32(), kMostCoins);
     for (int16_t& count : record.itemCounts)
         count = static_cast<int16_t>(clampTo(static_cast<int16_t>(in.u16()), kLowestItemCount, kMostItems));
     for (uint8_t& flag : record.shopItemFlags) flag = in.u8();

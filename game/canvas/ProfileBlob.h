@@ -20,7 +20,8 @@
 //   3944    50    25 trophy counts
 //
 // A stored blob comes from outside the program: one of any other length is not read at all, and the
-// values that later serve as indices or frames are brought into their ranges as they are read.
+// values that later serve as indices or frames, the coins and the best results are brought into their
+// ranges as they are read.
 
 #include "game/canvas/UserData.h"
 
@@ -44,6 +45,8 @@ public:
     static constexpr int kMostItems = 999;
     static constexpr int kMostTrophyWins = 999;
     static constexpr int kMostScrollExtent = 32767;
+    // Coins within the int range that the coin displays count in.
+    static constexpr uint32_t kMostCoins = 2147483647;
 
     // Where the record of node index node (0 to 34) of area (1 to 10) starts.
     static constexpr int challengeRecordOffset(int area, int node) {

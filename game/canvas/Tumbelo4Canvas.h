@@ -150,14 +150,18 @@ public:
     // name or with one that cannot be a key.
     void WriteProfileData();
     // Reads the profile's blob over the record; false when none is stored. A blob of any length but
-    // the record's is not read (false, the record untouched): it is moved aside under the profile's
-    // "userdata.damaged" and reported on stderr.
+    // the record's, or a value of another type, is not read (false, the record untouched): it is moved
+    // aside under the profile's "userdata.damaged" and reported on stderr.
     bool ReadProfileData();
-    // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none,
-    // the name prompt opens over the backdrop for the first profile.
+    // The most recently used profile ("MRUHSNAME") becomes current and its record is read; with none
+    // (or a stored name that cannot be a key or is longer than the prompt allows), the name prompt
+    // opens over the backdrop for the first profile.
     void LoadDefaultProfile();
     // The start menu's "welcomemessage": the welcome text and the profile name.
     void SetWelcomeText();
+    // Saved data found damaged, kept aside and started afresh, told on the canvas's pop-up over the
+    // backdrop; its OK leaves the backdrop as it found it.
+    void ShowResetNotice(const lang::String& text);
     // The area name as a number; 0 when it does not begin with digits.
     int getMapNumber();
     // Opens the next area once the current area's exit is reached, on the world map too, with
@@ -754,6 +758,7 @@ private:
     void onButtonStart(const ActionCall& call);
     void onMainMenu(const ActionCall& call);
     void onProfileCancel(const ActionCall& call);
+    void onProfileDeleted(const ActionCall& call);
     void onExitShop(const ActionCall& call);
     void onExitCasino(const ActionCall& call);
     void onAddFirstProfile(const ActionCall& call);
@@ -799,6 +804,9 @@ private:
     // A new current profile and its record: the old one saved first unless it was deleted, the new
     // one read (or saved fresh), and every dialog that keeps the record given it.
     void switchProfile(const lang::String& name);
+    // The current profile stops being current once the profile list has deleted it from the store:
+    // no later save may bring its record back, nor hand it to a profile made again under its name.
+    void forgetDeletedProfile();
     void handRecordToDialogs();
     // The web address an option names (empty by default), normalised; "" when it names none the game
     // opens.
@@ -914,6 +922,8 @@ private:
     sprite::AnimateSprite& timerSprite(lang::Ref<sprite::AnimateSprite>& slot);
 
     std::string startupProblem_;
+    // Whether the backdrop was up before a reset notice showed over it.
+    bool backdropBeforeNotice_ = false;
     // The timers of the fireworks and of the rewards' trophy list.
     lang::Ref<sprite::AnimateSprite> fireworksTimer_;
     lang::Ref<sprite::AnimateSprite> rewardTimer_;

@@ -146,6 +146,7 @@ void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
         particles->release();
     }
     switchState(STATE_START_MENU);
+    if (store && store->settingsWereReset()) ShowResetNotice(lang::String::getResourceString("SETTINGS_RESET"));
     GameCanvas2::setData(loader);
 }
 

@@ -97,6 +97,7 @@ const Tumbelo4Canvas::ActionRoute* Tumbelo4Canvas::actionRoutes(int& count) {
         {Route::LOCKED, Route::EXACT, "buttonstart", &C::onButtonStart},
         {Route::LOCKED, Route::EXACT, "bMainMenu", &C::onMainMenu},
         {Route::LOCKED, Route::EXACT, "profilecancel", &C::onProfileCancel},
+        {Route::LOCKED, Route::EXACT, "deleteProfile", &C::onProfileDeleted},
         {Route::LOCKED, Route::EXACT, "startgame", &C::onStartGame},
         {Route::LOCKED, Route::EXACT, "exitshop", &C::onExitShop},
         {Route::LOCKED, Route::EXACT, "exitcasino", &C::onExitCasino},

@@ -80,6 +80,9 @@ void Tumbelo4Canvas::onPopUpOk(const ActionCall& call) {
             if (areaMap->RecordChallengeSuccess()) UnlockNextWorldMapArea();
             areaMap->ShowBlackDrop(false);
             return;
+        case PopUpDialog::MODE_NOTICE:
+            showNamed("blackdrop", backdropBeforeNotice_);
+            return;
         case PopUpDialog::MODE_FAILURE_HINT:
         case PopUpDialog::MODE_ALL_MODES_LOCKED:
             showBackdropForDialogs();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "corelib/lang/Arrays.h"
 #include "corelib/lang/Lock.h"
@@ -16,6 +17,7 @@
 #include "game/canvas/UserData.h"
 #include "game/frontend/HighScoreSprite.h"
 #include "game/frontend/ProfileInputPrompt.h"
+#include "game/frontend/ProfileList.h"
 #include "game/quest/GameParlorDialog.h"
 #include "game/quest/Map.h"
 
@@ -96,17 +98,23 @@ bool Tumbelo4Canvas::ReadProfileData() {
     lang::String key;
     if (!userData || !store || !profileKey(kRecordKey, key)) return false;
     lang::ByteArray bytes;
-    if (!store->getLargeDataOption(key, bytes) && !store->getDataOption(key, bytes)) return false;
-    if (ProfileBlob::read(bytes, *userData)) return true;
+    const bool blob = store->getLargeDataOption(key, bytes) || store->getDataOption(key, bytes);
+    if (blob && ProfileBlob::read(bytes, *userData)) return true;
     // Kept for whoever wants to look at it; the next save writes a sound record in its place.
     lang::String aside;
     profileKey(kDamagedRecordKey, aside);
-    store->setLargeDataOption(aside, bytes);
-    store->deleteOption(key);
+    // Nothing stored: a new profile.
+    if (!store->renameOption(key, aside)) return false;
+    const std::string what = blob ? std::to_string(bytes.length) + " bytes long, not " +
+                                        std::to_string(ProfileBlob::kSize)
+                                  : std::string("not a block of bytes");
     std::fprintf(stderr,
-                 "tumbelo4: the saved record of profile \"%s\" is %d bytes long, not %d; it is kept aside "
-                 "as \"%s\" and the profile starts afresh\n",
-                 profileName_.toUtf8().c_str(), bytes.length, ProfileBlob::kSize, aside.toUtf8().c_str());
+                 "tumbelo4: the saved record of profile \"%s\" is %s; it is kept aside as \"%s\" and the "
+                 "profile starts afresh\n",
+                 profileName_.toUtf8().c_str(), what.c_str(), aside.toUtf8().c_str());
+    lang::String notice = lang::String::getResourceString("PROGRESS_RESET");
+    notice.replace("*name*", profileName_);
+    ShowResetNotice(notice);
     return false;
 }
 
@@ -114,7 +122,8 @@ void Tumbelo4Canvas::LoadDefaultProfile() {
     lang::Lock lock(*this, true);
     sprite::User* store = getUser();
     lang::String name = store ? store->getStringOption("MRUHSNAME", "") : lang::String();
-    if (!name.isEmpty() && !isUsableProfileName(name)) {
+    // Longer than the prompt lets a name be, it would run off the welcome line.
+    if (!name.isEmpty() && (!isUsableProfileName(name) || name.length() > ProfileList::kMaxNameLength)) {
         std::fprintf(stderr, "tumbelo4: the last profile's name \"%s\" cannot name a stored record\n",
                      name.toUtf8().c_str());
         name = "";
@@ -137,6 +146,20 @@ void Tumbelo4Canvas::SetWelcomeText() {
     if (!startMenu) return;
     if (auto* welcome = dynamic_cast<sprite::NewFontSprite*>(startMenu->getSpriteBase("welcomemessage")))
         welcome->setText((lang::String::getResourceString("welcomemessage") + " " + profileName_).c_str());
+}
+
+void Tumbelo4Canvas::ShowResetNotice(const lang::String& text) {
+    lang::Lock lock(*this, true);
+    if (!popUp) return;
+    popUp->SetMode(PopUpDialog::MODE_NOTICE);
+    popUp->setTitle(lang::String::getResourceString("RESET_NOTICE_TITLE"), false);
+    popUp->setText(text, false);
+    popUp->setPosition(kScreenWidth / 2 - popUp->getWidth() / 2, kScreenHeight / 2 - popUp->getHeight() / 2);
+    popUp->PlaceOkButton();
+    sprite::SpriteBase* backdrop = getSpriteBase("blackdrop");
+    backdropBeforeNotice_ = backdrop && backdrop->visible();
+    showNamed("blackdrop", true);
+    popUp->show(true);
 }
 
 int Tumbelo4Canvas::getMapNumber() {

@@ -62,13 +62,18 @@ void Tumbelo4Canvas::handRecordToDialogs() {
     if (auto* casino = bound<CasinoDialog>("casinodlg")) casino->setUserData(userData);
 }
 
+void Tumbelo4Canvas::forgetDeletedProfile() {
+    sprite::User* store = getUser();
+    const lang::String current = getProfileName();
+    if (current.isEmpty() || !store || !ProfileList::listedName(*store, current).isEmpty()) return;
+    setProfileName(lang::String());
+}
+
 void Tumbelo4Canvas::switchProfile(const lang::String& name) {
     sprite::User* store = getUser();
-    // The player leaving keeps the progress made; a profile just deleted from the list keeps nothing,
-    // or writing would bring it back.
-    const lang::String leaving = getProfileName();
-    if (!leaving.isEmpty() && store && !ProfileList::listedName(*store, leaving).isEmpty())
-        WriteProfileData();
+    // The player leaving keeps the progress made.
+    forgetDeletedProfile();
+    WriteProfileData();
     setProfileName(name);
     if (store) store->setStringOption(kLastProfileKey, name);
     SetWelcomeText();
@@ -79,6 +84,8 @@ void Tumbelo4Canvas::switchProfile(const lang::String& name) {
 }
 
 void Tumbelo4Canvas::onAddFirstProfile(const ActionCall&) {
+    // Also the list's answer to the deletion of its last profile.
+    forgetDeletedProfile();
     if (auto* prompt = bound<ProfileInputPrompt>("profileinputprompt")) {
         prompt->cancelAllowed = 0;
         prompt->show(true);
@@ -117,6 +124,10 @@ void Tumbelo4Canvas::onProfileChosen(const ActionCall&) {
 
 void Tumbelo4Canvas::onCancelAddProfile(const ActionCall& call) {
     if (auto* prompt = dynamic_cast<sprite::SpriteBase*>(call.sender)) prompt->show(false);
+}
+
+void Tumbelo4Canvas::onProfileDeleted(const ActionCall&) {
+    forgetDeletedProfile();
 }
 
 void Tumbelo4Canvas::onProfileCancel(const ActionCall&) {

@@ -7,9 +7,18 @@
 // read and write its fields directly under the canvas monitor. It is saved as one blob per profile.
 
 #include <cstdint>
+#include <limits>
 
 // One quest node of an area map, or one area as a node of the world map.
 struct ProgressRecord {
+    // The failures counted stop here, so that the count never leaves the int range.
+    static constexpr int32_t kLowestBestResult = -std::numeric_limits<int32_t>::max();
+
+    // One more failure (below 0), saturating.
+    void countFailure() {
+        if (bestResult > kLowestBestResult) --bestResult;
+    }
+
     uint8_t unlocked = 0;    // 1: the node (area) is open
     int32_t bestResult = 0;  // 0 never finished; > 0 the best score (at least 1); < 0 minus the failures
     int32_t third = -1;      // kept with the record; nothing reads or changes it

@@ -77,17 +77,28 @@ void ProfileInputPrompt::showMessage(const lang::String& text) {
     message_->show(!text.isEmpty());
 }
 
+void ProfileInputPrompt::refuse(const char* reason) {
+    showMessage(lang::String::getResourceString(reason));
+    if (Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance) canvas->playAudio(kRefusedSound);
+}
+
 bool ProfileInputPrompt::acceptName() {
     const lang::String name = getName();
-    if (name.isEmpty()) return true;
     switch (ProfileList::checkName(name)) {
         case ProfileList::NAME_OK:
             break;
+        case ProfileList::NAME_EMPTY:
+            // Said, and still sent: the canvas keeps the prompt open.
+            refuse("PROFILE_NAME_EMPTY");
+            return true;
+        case ProfileList::NAME_TOO_LONG:
+            refuse("PROFILE_NAME_TOO_LONG");
+            return false;
         case ProfileList::NAME_BLANK_AT_EDGE:
-            showMessage(lang::String::getResourceString("PROFILE_NAME_BLANKS"));
+            refuse("PROFILE_NAME_BLANKS");
             return false;
         default:
-            showMessage(lang::String::getResourceString("PROFILE_NAME_REFUSED"));
+            refuse("PROFILE_NAME_REFUSED");
             return false;
     }
     if (user_) {
@@ -103,7 +114,6 @@ bool ProfileInputPrompt::keyDown(window::Event* e) {
     lang::String text = getName();
     if (code == kReturn) {
         if (!acceptName()) {
-            if (Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance) canvas->playAudio(kRefusedSound);
             actionString = lang::String();
             return false;
         }
@@ -114,7 +124,11 @@ bool ProfileInputPrompt::keyDown(window::Event* e) {
         if (text.isEmpty()) return false;
         text = text.substring(0, text.length() - 1);
     } else {
-        if (text.length() >= ProfileList::kMaxNameLength || !lang::String::okForHighScore(code)) return false;
+        if (!lang::String::okForHighScore(code)) return false;
+        if (text.length() >= ProfileList::kMaxNameLength) {
+            refuse("PROFILE_NAME_TOO_LONG");
+            return false;
+        }
         text.append(static_cast<char>(code));
     }
     setName(text);
@@ -125,7 +139,6 @@ bool ProfileInputPrompt::keyDown(window::Event* e) {
 int ProfileInputPrompt::mouseDown(window::Event* e) {
     const int result = DialogSprite::mouseDown(e);
     if (result != DIALOG_BUTTON || !actionString.equalsIgnoreCase(kSubmit) || acceptName()) return result;
-    if (Tumbelo4Canvas* canvas = Tumbelo4Canvas::g_CanvasInstance) canvas->playAudio(kRefusedSound);
     actionString = lang::String();
     return DIALOG_SWALLOWED;
 }

@@ -3,9 +3,11 @@
 // unless the first profile is being named, a cancel button. Return or the submit button sends
 // "bsubmitprofile" and the cancel button "bcanceladdprofile"; the canvas then reads the name.
 //
-// The name is checked before it leaves: names the profile list refuses (blanks at either end, "."
-// and "..") are answered with a message instead, and a name that matches a stored profile in any
-// letter case becomes that profile's own spelling, so that it opens that profile.
+// The name is checked before it leaves: an empty name and the names the profile list refuses (blanks
+// at either end, "." and "..") are answered with a message in the line under the field, as is a
+// character typed beyond the longest name; an empty name is still sent, and the canvas keeps the
+// prompt open. A name that matches a stored profile in any letter case becomes that profile's own
+// spelling, so that it opens that profile.
 //
 // Runs under the canvas monitor on the input thread; it takes no lock of its own.
 
@@ -49,8 +51,11 @@ public:
 
 private:
     // False, with the reason shown, when the typed name may not be submitted; a name that matches a
-    // stored profile takes its spelling. An empty name passes: the canvas keeps the prompt open.
+    // stored profile takes its spelling. An empty name passes with its reason shown: the canvas keeps
+    // the prompt open.
     bool acceptName();
+    // Shows why (a string key) with the sound of a refused press.
+    void refuse(const char* reason);
     void setName(const lang::String& text);
     void showMessage(const lang::String& text);
 

@@ -234,7 +234,7 @@ bool Map::CheckForShopCasinoOpening(int node) {
 bool Map::CheckForFailureHint() {
     ProgressRecord* r = record(currentNode_);
     if (!r || r->bestResult > 0) return false;
-    r->bestResult -= 1;
+    r->countFailure();
     return r->bestResult <= -2 && r->bestResult % 2 == 0;
 }
 

@@ -14,6 +14,7 @@
 
 #include "corelib/lang/Exception.h"
 #include "corelib/lang/String.h"
+#include "corelib/platform/MessageWindow.h"
 #include "corelib/platform/Platform.h"
 #include "corelib/util/RectangleNM.h"
 
@@ -177,6 +178,25 @@ TEST(PlatformTest, MessageBoxWithoutDisplayConsentsToNothing) {
     EXPECT_NE(err.find("Error: Cannot open data file.\n"), std::string::npos) << err;
     EXPECT_NE(err.find("Question: Delete the profile? [not shown: No]"), std::string::npos) << err;
     EXPECT_NE(err.find("caf\xC3\xA9"), std::string::npos);  // UTF-8 at the boundary
+}
+
+// The window of the game's own: the whole text wrapped inside it, every line break kept, the box's
+// buttons drawn.
+TEST(PlatformTest, TheOwnMessageWindowShowsTheWholeTextAndTheButtons) {
+    const MessageWindow::Picture one = MessageWindow::draw({"Cannot open data file.", "Error", MB_OK});
+    EXPECT_GT(one.width, 0);
+    EXPECT_EQ(one.pixels.size(), size_t(one.width) * one.height);
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "missing ";
+    const MessageWindow::Picture wrapped = MessageWindow::draw({words, "Error", MB_OK});
+    const MessageWindow::Picture broken = MessageWindow::draw({"One.\n\nTwo.", "Error", MB_OK});
+    EXPECT_EQ(wrapped.width, one.width) << "wrapped, never wider";
+    EXPECT_GT(wrapped.height, one.height + 40);
+    EXPECT_GT(broken.height, one.height + 30) << "three lines";
+    EXPECT_NE(MessageWindow::draw({"Cannot open data file!", "Error", MB_OK}).pixels, one.pixels);
+    const MessageWindow::Picture question = MessageWindow::draw({"Cannot open data file.", "Error", MB_YESNO});
+    EXPECT_EQ(question.height, one.height);
+    EXPECT_NE(question.pixels, one.pixels) << "two buttons";
 }
 
 TEST(PlatformTest, ScreenQueriesAnswerHeadless) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "corelib/lang/Arrays.h"
 #include "engine/NewFontSprite.h"
+#include "engine/tests/StoreFolder.h"
 #include "game/canvas/ProfileBlob.h"
 #include "game/canvas/tests/FlowFixture.h"
 #include "game/frontend/ProfileInputPrompt.h"
@@ -23,6 +25,23 @@ using flowfixture::FlowCanvas;
 
 class CanvasProfile : public FlowCanvas {
 protected:
+    // The text the canvas's pop-up shows when it is up with a notice; empty otherwise.
+    std::string noticeShown() {
+        auto* popUp = named<PopUpDialog>("mapbigpopupdlg");
+        if (!popUp || !popUp->visible() || popUp->getMode() != PopUpDialog::MODE_NOTICE) return "";
+        auto* text = dynamic_cast<sprite::NewFontSprite*>(popUp->getSpriteBase("text"));
+        if (!text) return "?";
+        // As one line, however the box wraps it.
+        std::string shown = text->getText().c_str();
+        std::replace(shown.begin(), shown.end(), '\n', ' ');
+        return shown;
+    }
+    // The player presses the pop-up's OK.
+    void pressNoticeOk() {
+        auto* popUp = named<PopUpDialog>("mapbigpopupdlg");
+        const util::RectangleNM& ok = popUp->getSpriteBase("PopUpOk")->getBounding();
+        game->press(popUp->getX() + ok.x + ok.width / 2, popUp->getY() + ok.y + ok.height / 2);
+    }
     bool stored(const char* key, lang::ByteArray& bytes) { return store().getLargeDataOption(key, bytes); }
     std::vector<std::string> profilesInStore() {
         lang::StringArray names;
@@ -78,38 +97,73 @@ TEST_F(CanvasProfile, aNameThatCouldChangeTheKeysNamesNoRecord) {
     EXPECT_EQ(profilesInStore(), std::vector<std::string>());
     EXPECT_NE(reported.find("a\\b"), std::string::npos);
 
-    // Nor does the last profile's name, when stored so: the first profile is asked for instead.
-    store().setStringOption("MRUHSNAME", "x\\userdata");
-    testing::internal::CaptureStderr();
-    canvas().switchState(1);
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(canvas().getProfileName().isEmpty());
-    EXPECT_TRUE(shown("profileinputprompt"));
+    // Nor does the last profile's name, when stored so or longer than the prompt allows: the first
+    // profile is asked for instead.
+    for (const char* last : {"x\\userdata", "Abcdefgh"}) {
+        SCOPED_TRACE(last);
+        store().setStringOption("MRUHSNAME", last);
+        named("profileinputprompt")->show(false);
+        testing::internal::CaptureStderr();
+        canvas().switchState(1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(canvas().getProfileName().isEmpty());
+        EXPECT_TRUE(shown("profileinputprompt"));
+    }
 }
 
-TEST_F(CanvasProfile, aBlobOfTheWrongLengthIsKeptAsideAndTheProfileStartsAfresh) {
-    lang::ByteArray damaged(100);
-    for (int i = 0; i < damaged.length; ++i) damaged[i] = static_cast<uint8_t>(i * 7);
-    store().setLargeDataOption("Anna\\userdata", damaged);
-    canvas().setProfileName("Anna");
-    canvas().initializeUserData();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(canvas().ReadProfileData());
-    const std::string reported = testing::internal::GetCapturedStderr();
-    EXPECT_NE(reported.find("Anna"), std::string::npos);
-    EXPECT_NE(reported.find("100 bytes"), std::string::npos);
+// A damaged store: the record is a block of the wrong length, or a value of another type.
+TEST_F(CanvasProfile, aDamagedRecordIsKeptAsideAndTheProfileStartsAfresh) {
+    static const std::vector<uint8_t> kShort = [] {
+        std::vector<uint8_t> b(100);
+        for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<uint8_t>(i * 7);
+        return b;
+    }();
+    const struct {
+        const char* what;
+        void (*store)(sprite::User&, const lang::String& key);
+        // Whether the key holds the value stored, as it was.
+        bool (*holds)(sprite::User&, const lang::String& key);
+        const char* reported;
+    } cases[] = {
+        {"a short block",
+         [](sprite::User& s, const lang::String& key) {
+             lang::ByteArray b(static_cast<int>(kShort.size()));
+             std::copy(kShort.begin(), kShort.end(), b.data);
+             s.setLargeDataOption(key, b);
+         },
+         [](sprite::User& s, const lang::String& key) {
+             lang::ByteArray b;
+             return s.getLargeDataOption(key, b) && std::vector<uint8_t>(b.data, b.data + b.length) == kShort;
+         },
+         "100 bytes"},
+        {"a text", [](sprite::User& s, const lang::String& key) { s.setStringOption(key, "coins=9"); },
+         [](sprite::User& s, const lang::String& key) { return s.getStringOption(key, "").equals("coins=9"); },
+         "not a block of bytes"},
+        {"an integer", [](sprite::User& s, const lang::String& key) { s.setIntOption(key, 9); },
+         [](sprite::User& s, const lang::String& key) { return s.getIntOption(key, 0) == 9; },
+         "not a block of bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().deleteOption("Anna\\");
+        c.store(store(), "Anna\\userdata");
+        canvas().setProfileName("Anna");
+        canvas().initializeUserData();
+        profile().coins = 5;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(canvas().ReadProfileData());
+        const std::string reported = testing::internal::GetCapturedStderr();
+        EXPECT_NE(reported.find("Anna"), std::string::npos);
+        EXPECT_NE(reported.find(c.reported), std::string::npos) << reported;
+        EXPECT_EQ(profile().coins, 5u) << "nothing read";
 
-    EXPECT_EQ(profile().coins, 0u);
-    EXPECT_EQ(profile().areaRecords[0].unlocked, 1);
-    lang::ByteArray aside;
-    ASSERT_TRUE(stored("Anna\\userdata.damaged", aside));
-    EXPECT_EQ(std::vector<uint8_t>(aside.data, aside.data + aside.length),
-              std::vector<uint8_t>(damaged.data, damaged.data + damaged.length));
-    lang::ByteArray current;
-    EXPECT_FALSE(stored("Anna\\userdata", current));
-    canvas().WriteProfileData();
-    ASSERT_TRUE(stored("Anna\\userdata", current));
-    EXPECT_EQ(current.length, ProfileBlob::kSize);
+        EXPECT_TRUE(c.holds(store(), "Anna\\userdata.damaged"));
+        EXPECT_FALSE(c.holds(store(), "Anna\\userdata"));
+        canvas().WriteProfileData();
+        lang::ByteArray current;
+        ASSERT_TRUE(stored("Anna\\userdata", current));
+        EXPECT_EQ(current.length, ProfileBlob::kSize);
+    }
 }
 
 TEST_F(CanvasProfile, theStartMenuAsksForTheFirstProfileThenOpensTheLastOne) {
@@ -307,6 +361,39 @@ TEST_F(KilledGame, aProfileSurvivesTheProcessBeingKilledRightAfterAReward) {
     for (const ProgressRecord& node : profile().challengeRecords[0])
         recorded = recorded || node.bestResult == 3100;
     EXPECT_TRUE(recorded) << "the won challenge's best result";
+}
+
+// Saved data found damaged is told on the screen, once: the profile's record when the profile is
+// opened, the settings file when the game starts over it.
+TEST_F(CanvasProfile, damagedSavedDataIsToldOnTheScreenOnce) {
+    store().setStringOption("Anna\\userdata", "not a record");
+    store().setStringOption("MRUHSNAME", "Anna");
+    named("profileinputprompt")->show(false);
+    named("blackdrop")->show(false);
+    canvas().board.gameState = 2;
+    canvas().switchState(1);
+    EXPECT_EQ(noticeShown(),
+              "The saved progress of Anna was damaged and has been reset; a copy was kept.");
+    EXPECT_TRUE(shown("blackdrop"));
+    pressNoticeOk();
+    EXPECT_EQ(noticeShown(), "");
+    EXPECT_FALSE(shown("blackdrop")) << "the start menu as it was";
+    canvas().board.gameState = 2;
+    canvas().switchState(1);
+    EXPECT_EQ(noticeShown(), "") << "told once";
+
+    stop();
+    StoreFolder folder;
+    folder.write("quenwick.TumbeloIII.sqlite3", std::string(8192, 'x'));
+    testing::internal::CaptureStderr();
+    start(folder.path());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(noticeShown(),
+              "The saved progress and settings were damaged and have been reset; a copy was kept.");
+    pressNoticeOk();
+    EXPECT_EQ(noticeShown(), "");
+    EXPECT_TRUE(shown("profileinputprompt")) << "the first profile is asked for, over the backdrop";
+    EXPECT_TRUE(shown("blackdrop"));
 }
 
 }  // namespace

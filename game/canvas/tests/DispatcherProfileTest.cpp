@@ -2,6 +2,7 @@
 // profile list's choice and its closing after a deletion, the two web links and the end of the
 // application.
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,30 @@ protected:
         ASSERT_TRUE(list().addProfile(n));
     }
     std::string current() { return canvas().getProfileName().c_str(); }
+    // The player deletes the chosen profile: "delete" on the open list, then "deleteProfile" on its
+    // confirmation.
+    void deleteChosenProfile() {
+        pressChild("profilelist", "delete");
+        auto* confirm = dynamic_cast<sprite::DialogSprite*>(list().getSpriteBase("profileConfirm"));
+        ASSERT_TRUE(confirm && confirm->visible());
+        const util::RectangleNM& yes = confirm->getSpriteBase("deleteProfile")->getBounding();
+        game().press(list().getX() + confirm->getX() + yes.x + yes.width / 2,
+                     list().getY() + confirm->getY() + yes.y + yes.height / 2);
+    }
+    // Anna plays with coins and progress saved, beside the other profiles named.
+    void annaPlays(std::initializer_list<const char*> others) {
+        addProfile("Anna");
+        for (const char* other : others) addProfile(other);
+        canvas().setProfileName("Anna");
+        store().setStringOption("MRUHSNAME", "Anna");
+        profile().coins = 400;
+        profile().challengeRecords[0][2].bestResult = 900;
+        canvas().WriteProfileData();
+    }
+    bool recordStored(const char* name) {
+        lang::ByteArray bytes;
+        return store().getLargeDataOption(lang::String(name) + "\\userdata", bytes);
+    }
     std::string lastUsed() { return store().getStringOption("MRUHSNAME", "(none)").c_str(); }
 };
 
@@ -167,6 +192,60 @@ TEST_F(DispatcherProfiles, EachProfileKeepsItsOwnRecordAcrossSwitchesAndADeletio
     lang::ByteArray bytes;
     EXPECT_TRUE(store().getLargeDataOption("Anna\\userdata", bytes));
     EXPECT_FALSE(store().getLargeDataOption("Bert\\userdata", bytes)) << "nothing of Bert comes back";
+}
+
+// The list shows over the start menu with the current profile chosen; the player deletes it and quits
+// (Ctrl+Q or the window's close button, or the exit button) with the list or the first-profile prompt
+// still open.
+TEST_F(DispatcherProfiles, AProfileDeletedFromTheListIsNotWrittenAgainAtTheEnd) {
+    const struct {
+        const char* what;
+        bool lastProfile;
+        bool byExitButton;
+    } cases[] = {
+        {"another profile left, quit", false, false},
+        {"another profile left, exit button", false, true},
+        {"the last profile, quit at the prompt", true, false},
+        {"the last profile, exit button", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (c.lastProfile) {
+            annaPlays({});
+        } else {
+            annaPlays({"Bert"});
+        }
+        act("bchangeprofile");
+        deleteChosenProfile();
+        EXPECT_TRUE(ProfileList::listedName(store(), "Anna").isEmpty());
+        EXPECT_EQ(prompt().visible(), c.lastProfile);
+        if (c.byExitButton) {
+            act("bexit");
+        } else {
+            canvas().CleanUpForExit();
+        }
+        EXPECT_TRUE(ProfileList::listedName(store(), "Anna").isEmpty());
+        EXPECT_FALSE(recordStored("Anna"));
+        EXPECT_EQ(lastUsed(), "");
+    }
+}
+
+TEST_F(DispatcherProfiles, AProfileMadeAgainUnderADeletedNameStartsAfresh) {
+    annaPlays({"Bert"});
+    act("bchangeprofile");
+    deleteChosenProfile();
+    pressChild("profilelist", "new");
+    ASSERT_TRUE(prompt().visible());
+    type("Anna");
+    game().key(13);
+    ASSERT_EQ(current(), "Anna");
+    EXPECT_EQ(profile().coins, 0u);
+    EXPECT_EQ(profile().challengeRecords[0][2].bestResult, 0);
+    canvas().initializeUserData();
+    ASSERT_TRUE(canvas().ReadProfileData());
+    EXPECT_EQ(profile().coins, 0u) << "the fresh record is the one saved";
 }
 
 TEST_F(DispatcherProfiles, TheLinksOpenOnlyWebPagesAndTheFirstNotWhileTheMenuFadesIn) {

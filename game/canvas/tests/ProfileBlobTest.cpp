@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -126,6 +127,9 @@ TEST(ProfileBlob, valuesThatIndexOrPickFramesAreBroughtIntoTheirRanges) {
     put16(blob, 116 + 16 * 6 + 2 * 2, 5);   // area 7, a view flag
     put16(blob, 116 + 16 * 5, 1200);        // area 6's uncovered width
     put16(blob, 116 + 16 * 5 + 2, 0xffff);  // area 6's second word, a flag
+    put32(blob, 0, 0x80000000);             // coins
+    put32(blob, ProfileBlob::challengeRecordOffset(3, 4) + 1, INT32_MIN);
+    put32(blob, ProfileBlob::kAreaRecordsOffset + 10 * 2 + 1, INT32_MIN);
     UserData r;
     ASSERT_TRUE(ProfileBlob::read(arrayOf(blob), r));
     EXPECT_EQ(r.itemCounts[ITEM_SUPER_BOMB], -1);
@@ -134,6 +138,9 @@ TEST(ProfileBlob, valuesThatIndexOrPickFramesAreBroughtIntoTheirRanges) {
     EXPECT_EQ(r.mapScrollState[6][2], 1);
     EXPECT_EQ(r.mapScrollState[5][0], 1200);
     EXPECT_EQ(r.mapScrollState[5][1], 0);
+    EXPECT_EQ(r.coins, ProfileBlob::kMostCoins);
+    EXPECT_EQ(r.challengeRecords[2][4].bestResult, ProgressRecord::kLowestBestResult);
+    EXPECT_EQ(r.areaRecords[2].bestResult, ProgressRecord::kLowestBestResult);
 
     // Bytes of any value keep every such field in range.
     std::mt19937 noise(4);
@@ -144,6 +151,9 @@ TEST(ProfileBlob, valuesThatIndexOrPickFramesAreBroughtIntoTheirRanges) {
         EXPECT_LE(count, ProfileBlob::kMostItems);
     }
     for (const uint16_t count : r.trophyCounts) EXPECT_LE(count, ProfileBlob::kMostTrophyWins);
+    EXPECT_LE(r.coins, ProfileBlob::kMostCoins);
+    for (const auto& area : r.challengeRecords)
+        for (const ProgressRecord& node : area) EXPECT_GE(node.bestResult, ProgressRecord::kLowestBestResult);
     for (int a = 0; a < 10; ++a)
         for (int w = 0; w < 8; ++w)
             EXPECT_LE(r.mapScrollState[a][w], a == 5 && w == 0 ? ProfileBlob::kMostScrollExtent : 1);

@@ -115,21 +115,29 @@ TEST(ProfileInputPrompt, buttonsFollowTheCancelAllowedFlag) {
 // a refusal; a stored profile's name in another case takes that profile's spelling.
 TEST(ProfileInputPrompt, submittingChecksTheName) {
     fixtures::StringTable strings({{"PROFILE_NAME_BLANKS", "No blanks at either end."},
-                                   {"PROFILE_NAME_REFUSED", "Please choose another name."}});
+                                   {"PROFILE_NAME_REFUSED", "Please choose another name."},
+                                   {"PROFILE_NAME_EMPTY", "Type a name."},
+                                   {"PROFILE_NAME_TOO_LONG", "Seven at most."}});
     const struct {
         const char* typed;
-        bool byButton;
+        char send;           // 'r' Return, 'b' the submit button, '-' nothing
         const char* action;  // "-": none reached the canvas
         const char* name;    // the name the canvas then reads
         const char* message;
     } cases[] = {
-        {"bOB", false, "bsubmitprofile", "Bob", ""},
-        {"bOB", true, "bsubmitprofile", "Bob", ""},
-        {"Bobby", false, "bsubmitprofile", "Bobby", ""},
-        {" Ann", false, "-", " Ann", "No blanks at either end."},
-        {"Ann ", true, "", "Ann ", "No blanks at either end."},
-        {"..", false, "-", "..", "Please choose another name."},
-        {".", true, "", ".", "Please choose another name."},
+        {"bOB", 'r', "bsubmitprofile", "Bob", ""},
+        {"bOB", 'b', "bsubmitprofile", "Bob", ""},
+        {"Bobby", 'r', "bsubmitprofile", "Bobby", ""},
+        {" Ann", 'r', "-", " Ann", "No blanks at either end."},
+        {"Ann ", 'b', "", "Ann ", "No blanks at either end."},
+        {"..", 'r', "-", "..", "Please choose another name."},
+        {".", 'b', "", ".", "Please choose another name."},
+        // Sent all the same: the canvas keeps the prompt open.
+        {"", 'r', "bsubmitprofile", "", "Type a name."},
+        {"", 'b', "bsubmitprofile", "", "Type a name."},
+        // The eighth character is not taken, and the line says why.
+        {"Annabel", '-', "-", "Annabel", ""},
+        {"Annabell", '-', "-", "Annabel", "Seven at most."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -137,9 +145,9 @@ TEST(ProfileInputPrompt, submittingChecksTheName) {
         s.user->setStringOption("Bob\\", "");
         s.prompt->show(true);
         s.type(c.typed);
-        if (c.byButton) {
+        if (c.send == 'b') {
             s.canvas.press(kPromptX + 60, kPromptY + 180);
-        } else {
+        } else if (c.send == 'r') {
             s.canvas.key(kReturn);
         }
         EXPECT_EQ(s.last(), c.action);
@@ -150,7 +158,7 @@ TEST(ProfileInputPrompt, submittingChecksTheName) {
             EXPECT_STREQ(s.message->getText().c_str(), c.message);
             EXPECT_EQ(s.canvas.sounds.played, std::vector<int>{1});
             // Typing on clears the message.
-            s.canvas.key(kBackspace);
+            s.canvas.key(*c.typed ? kBackspace : 'Z');
             EXPECT_FALSE(s.message->visible());
         } else {
             EXPECT_TRUE(s.canvas.sounds.played.empty());

@@ -170,6 +170,11 @@ TEST(MapRules, failuresCountDownAndEverySecondOneOffersAHint) {
     a.record(2).bestResult = 3;
     EXPECT_FALSE(a.map->CheckForFailureHint()) << "a node won before offers none";
     EXPECT_EQ(a.record(2).bestResult, 3);
+
+    // The count saturates: it never wraps round to read as a won node.
+    a.record(2).bestResult = ProgressRecord::kLowestBestResult;
+    a.map->CheckForFailureHint();
+    EXPECT_EQ(a.record(2).bestResult, ProgressRecord::kLowestBestResult);
 }
 
 TEST(MapRules, theAreaKeyTrophyComesOnceWhenEveryChallengeIsDone) {
