@@ -32,6 +32,9 @@ public:
 
     PopUpDialog() = default;
 
+    // The modes whose OK records the won challenge the return to the map put off.
+    static bool defersSuccess(int mode) { return mode == MODE_PARLOR_UNLOCK || mode == MODE_EXPLANATION; }
+
     // Bobbing on or off.
     void initialize(bool bob);
     // The map area whose skin the next SetMode loads.

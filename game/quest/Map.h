@@ -26,6 +26,7 @@
 #include "game/canvas/UserData.h"
 #include "game/quest/Challenge.h"
 #include "game/quest/MapScrollViews.h"
+#include "game/quest/PathFinder.h"
 
 namespace sprite {
 class AnimateSprite;
@@ -282,6 +283,8 @@ private:
     void explodeCoalMine();
     // Walks the flag along a way, raising its alpha to opaque first when it is lower.
     void walkFlag(const std::vector<int>& way);
+    // The nodes as the way search and the lending rule see them.
+    std::vector<PathFinder::Node> pathGraph() const;
 
     // Screen helpers (MapScreen.cpp).
     void endOfWalk();
