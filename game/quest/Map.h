@@ -132,7 +132,8 @@ public:
     void UpdateNodeGraphicalStates();
     void ShowFirstAnimation();
     void GiveEasterCoin(bool fromRectangle, int x, int y);
-    // Area 5: the boulder pressed with an avalanche superbomb, and the notice at its end.
+    // Area 5: the boulder pressed with an avalanche superbomb (spent, and the pass freed in the
+    // record, at once), and the notice at its end, which shows the pass open.
     void StartAvalanche();
     void UnlockAvalanchePuzzle();
     // The area's easter rectangle, in map coordinates.

@@ -356,7 +356,14 @@ void Map::StartAvalanche() {
     boulder.setColorBalance(30, 128, 128, 128);
     boulder.setAlphaDestination(0, 35);
     quest::notifyAtEnd(&boulder, this, "showfalse");
+    // The pass is free in the record as the superbomb is spent, so that no rebuilt map or quit
+    // before the strip's notice loses it; the notice only shows the opening.
     profile_->itemCounts[ITEM_AVALANCHE_SUPERBOMB] -= 1;
+    const MapNodeSprite* opener = getNode(kAvalancheOpener);
+    if (ProgressRecord* r = record(kAvalancheNode)) {
+        r->blocked = 0;
+        if (opener && opener->completed && getNode(kAvalancheNode)) r->unlocked = 1;
+    }
     StartMapShake();
     quest::playSound(kExplosionSound);
     // Without the strip's notice the opening happens at once.
@@ -368,14 +375,9 @@ void Map::UnlockAvalanchePuzzle() {
         quest::clearNotice(shopItems_.get());
         shopItems_->show(false);
     }
-    ProgressRecord* r = record(kAvalancheNode);
-    MapNodeSprite* opener = getNode(kAvalancheOpener);
+    const MapNodeSprite* opener = getNode(kAvalancheOpener);
     MapNodeSprite* pass = getNode(kAvalancheNode);
-    if (opener && opener->completed && pass) {
-        pass->Unlock(true);
-        if (r) r->unlocked = 1;
-    }
-    if (r) r->blocked = 0;
+    if (opener && opener->completed && pass && pass->locked) pass->Unlock(true);
 }
 
 void Map::updateChallengeStates() {
