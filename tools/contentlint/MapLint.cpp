@@ -283,6 +283,27 @@ private:
         return open;
     }
 
+    // Each node's list as the flag may walk it: on an area map a won challenge keeps what the shop
+    // or casino beside it lends, and a later success may borrow again from a lent one.
+    static std::vector<std::vector<int>> walkableLists(const MapSet& m) {
+        if (m.area == 0) return m.lists;
+        std::vector<PathFinder::Node> graph(m.nodes.size());
+        for (size_t i = 0; i < graph.size(); ++i) {
+            graph[i].shopOrCasino = m.type(int(i) + 1) == NODE_SHOP || m.type(int(i) + 1) == NODE_CASINO;
+            graph[i].neighbours = m.lists[i];
+        }
+        for (int n = 0; n < int(graph.size()); ++n) {
+            if (!isChallenge(m.type(n + 1))) continue;
+            for (size_t before = 0; before != graph[size_t(n)].neighbours.size();) {
+                before = graph[size_t(n)].neighbours.size();
+                PathFinder::LendShopNeighbours(graph, n);
+            }
+        }
+        std::vector<std::vector<int>> lists;
+        for (const PathFinder::Node& node : graph) lists.push_back(node.neighbours);
+        return lists;
+    }
+
     void checkPictureSize(const MapSet& m) {
         if (!m.width) return;
         const int w = m.width, h = m.height;
@@ -327,27 +348,6 @@ private:
                                                                 std::to_string(a + 1) + " makes neighbours"));
             }
         }
-    }
-
-    // Each node's list as the flag may walk it: on an area map a won challenge keeps what the shop
-    // or casino beside it lends, and a later success may borrow again from a lent one.
-    static std::vector<std::vector<int>> walkableLists(const MapSet& m) {
-        if (m.area == 0) return m.lists;
-        std::vector<PathFinder::Node> graph(m.nodes.size());
-        for (size_t i = 0; i < graph.size(); ++i) {
-            graph[i].shopOrCasino = m.type(int(i) + 1) == NODE_SHOP || m.type(int(i) + 1) == NODE_CASINO;
-            graph[i].neighbours = m.lists[i];
-        }
-        for (int n = 0; n < int(graph.size()); ++n) {
-            if (!isChallenge(m.type(n + 1))) continue;
-            for (size_t before = 0; before != graph[size_t(n)].neighbours.size();) {
-                before = graph[size_t(n)].neighbours.size();
-                PathFinder::LendShopNeighbours(graph, n);
-            }
-        }
-        std::vector<std::vector<int>> lists;
-        for (const PathFinder::Node& node : graph) lists.push_back(node.neighbours);
-        return lists;
     }
 
     // The node picture must be larger than the inset of the click area it makes (66 x 60).

@@ -12,10 +12,11 @@
 //     ordinary neighbour of node 14 under the coal-mine overlay, area 5's blocked node 3 beside node
 //     2, area 10's node 35 an ordinary neighbour of node 33; no node whose success a pop-up defers
 //     opens an exit;
+//   - in the flag-path check below, the pairs a shop or casino lends to the challenge beside it
+//     count as neighbours;
 //   - every node the scroll tables of areas 7 to 10 name exists, and each picture fits its views;
 //   - the node picture is larger than its click area's inset;
-//   - a flag path for every pair of neighbours, from one node's centre to the other's, the pairs a
-//     shop or casino lends to the challenge beside it included.
+//   - a flag path for every pair of neighbours, from one node's centre to the other's.
 
 #include <cstdint>
 #include <functional>
