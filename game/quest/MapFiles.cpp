@@ -230,8 +230,7 @@ bool MapFiles::readFlagPaths(io::InputStream* in, int mostNodes, std::vector<Fla
         FlagPathLine path;
         path.line = tokens.line();
         int to = 0;
-        if (!tokens.value(path.from))
-            return refuse(tokens.at() + "the first node number is too large");
+        if (!tokens.value(path.from)) return refuse(tokens.at() + "the first node number is too large");
         if (!tokens.number(to, "the second node number", error)) return refuse(error);
         for (const int n : {path.from, to}) {
             if (n < 1 || n > mostNodes) {

@@ -176,7 +176,8 @@ private:
         };
         switch (m.area) {
             case 1:
-                need(ordinaryChallenge(4), "node 4 opens the puzzle parlor and explains the shop: a challenge");
+                need(ordinaryChallenge(4),
+                     "node 4 opens the puzzle parlor and explains the shop: a challenge");
                 need(ordinaryChallenge(7), "node 7 explains the casino: a challenge");
                 checkExplanations(m);
                 break;
@@ -247,15 +248,18 @@ private:
             if (!m.has(e.node)) continue;
             const std::vector<bool> open = openBeforeFirstWin(m, e.node);
             bool shut = false;
-            for (int n = 1; n <= int(m.nodes.size()); ++n) shut = shut || (m.type(n) == e.kind && !open[size_t(n - 1)]);
+            for (int n = 1; n <= int(m.nodes.size()); ++n)
+                shut = shut || (m.type(n) == e.kind && !open[size_t(n - 1)]);
             const std::string node = std::to_string(e.node);
             if (!open[size_t(e.node - 1)])
-                fail("mapconn_" + m.name, "node " + node + " explains the " + e.name + ", but the start never leads to it");
+                fail("mapconn_" + m.name,
+                     "node " + node + " explains the " + e.name + ", but the start never leads to it");
             else if (!shut)
-                fail("mapconn_" + m.name, "node " + node + " explains the " + e.name + ": a " + e.name +
-                                              " must still be shut when node " + node +
-                                              " is first won, so none may lie beside it or beside a node that "
-                                              "can open before");
+                fail("mapconn_" + m.name,
+                     "node " + node + " explains the " + e.name + ": a " + e.name +
+                         " must still be shut when node " + node +
+                         " is first won, so none may lie beside it or beside a node that "
+                         "can open before");
         }
     }
 

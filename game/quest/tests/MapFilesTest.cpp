@@ -32,8 +32,8 @@ struct Text {
 
 std::string record(int node, int type, const char* title, int x = 100, int y = 200, int colours = 3) {
     return std::to_string(node) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(type) + " 0 25 10 " + std::to_string(colours) + " 5 0 0 -1 -1 -1 -1 40 0 0 0 0 0 0 " +
-           title + "\n";
+           std::to_string(type) + " 0 25 10 " + std::to_string(colours) +
+           " 5 0 0 -1 -1 -1 -1 40 0 0 0 0 0 0 " + title + "\n";
 }
 
 bool readData(const std::string& text, std::vector<Ref<Challenge>>& records, MapHeader& header,

@@ -257,9 +257,12 @@ TEST(MapRules, theFlagEndsOnANodeTheShopLendsWithOrWithoutAPathToIt) {
     // a path from 2 to 4.
     for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn through the shop" : "no path drawn");
-        std::map<std::string, std::string> files = mapfixtures::mapFiles(
-            "1", {{NODE_START, 100, 300}, {NODE_CLASSIC, 200, 300}, {NODE_SHOP, 300, 200}, {NODE_CLASSIC, 400, 300}},
-            {{2}, {1, 3}, {2, 4}, {3}});
+        std::map<std::string, std::string> files = mapfixtures::mapFiles("1",
+                                                                         {{NODE_START, 100, 300},
+                                                                          {NODE_CLASSIC, 200, 300},
+                                                                          {NODE_SHOP, 300, 200},
+                                                                          {NODE_CLASSIC, 400, 300}},
+                                                                         {{2}, {1, 3}, {2, 4}, {3}});
         if (drawn) files["control_1"] += "2 4 200 300 300 200 400 300\n";
         AreaMap a(1, files);
         a.record(3).unlocked = 1;

@@ -148,8 +148,10 @@ TEST(MapSecrets, theAvalancheUnblocksNodeThreeAndOpensItOnceNodeTwoIsWon) {
 TEST(MapSecrets, aMapRebuiltWhileTheAvalancheFadesKeepsThePassFreeAndOpensNothingElse) {
     for (const int rebuilt : {4, 5}) {
         SCOPED_TRACE(rebuilt);
-        const std::vector<NodeSpec> nodes = {
-            {NODE_START, 60, 300}, {NODE_CLASSIC, 200, 300}, {NODE_CLASSIC, 300, 300}, {NODE_CLASSIC, 400, 300}};
+        const std::vector<NodeSpec> nodes = {{NODE_START, 60, 300},
+                                             {NODE_CLASSIC, 200, 300},
+                                             {NODE_CLASSIC, 300, 300},
+                                             {NODE_CLASSIC, 400, 300}};
         const std::vector<std::vector<int>> links = {{2}, {1, 3}, {2, 4}, {3}};
         std::map<std::string, std::string> files = mapfixtures::mapFiles("5", nodes, links);
         files.merge(mapfixtures::mapFiles("4", nodes, links));

@@ -52,8 +52,9 @@ struct Map {
             std::to_string(total < 0 ? challenges : total) + " " + std::to_string(nodes.size()) + "\n";
         for (size_t i = 0; i < nodes.size(); ++i)
             data += std::to_string(i + 1) + " " + std::to_string(nodes[i].x) + " " +
-                    std::to_string(nodes[i].y) + " " + std::to_string(nodes[i].type) + " 0 20 9 " + std::to_string(nodes[i].colours) + " 4 " +
-                    std::to_string(nodes[i].scripted) + " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
+                    std::to_string(nodes[i].y) + " " + std::to_string(nodes[i].type) + " 0 20 9 " +
+                    std::to_string(nodes[i].colours) + " 4 " + std::to_string(nodes[i].scripted) +
+                    " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
         std::vector<std::string> lists(nodes.size());
         std::string paths;
         for (const auto& [a, b] : links) {
@@ -74,20 +75,20 @@ struct Map {
 };
 
 // Area 1 as the rules want it: start 1, then 2, 3 and node 4, whose success opens 6 and with it the
-// shop 5 beside 6; node 6 opens node 7, whose success opens 10 and with it the casino 8 and the exit 9.
+// shop 5 beside 6; node 6 opens node 7 and the exit 9, and node 7 opens 10 and with it the casino 8.
 Map areaOne() {
     return {"1",
             {{10, 50, 300},
              {0, 150, 300},
              {0, 250, 300},
              {3, 350, 300},
-             {8, 450, 150},
+             {8, 350, 150},
              {0, 450, 300},
              {0, 550, 300},
-             {9, 650, 150},
-             {11, 750, 300},
-             {0, 650, 300}},
-            {{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 6}, {6, 7}, {7, 10}, {8, 10}, {9, 10}},
+             {9, 550, 150},
+             {11, 650, 300},
+             {0, 650, 150}},
+            {{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 6}, {6, 7}, {6, 9}, {7, 10}, {8, 10}},
             -1,
             {}};
 }
@@ -136,15 +137,30 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
         {"a wrong header", [](std::vector<Map>& m) { m[0].total = 3; }, "the header says 3 challenges"},
         {"a scripted neighbour of the start", [](std::vector<Map>& m) { m[0].nodes[1].scripted = 1; },
          "is scripted or blocked"},
-        {"the shop beside node 4", [](std::vector<Map>& m) { m[0].links.push_back({4, 5}); },
+        {"the shop beside node 4",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({4, 5});
+         },
          "+mapconn_1: node 4 explains the shop: a shop must still be shut when node 4 is first won"},
         {"the shop beside a node that opens before node 4",
-         [](std::vector<Map>& m) { m[0].links.push_back({2, 5}); }, "node 4 explains the shop: a shop must"},
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({2, 5});
+         },
+         "node 4 explains the shop: a shop must"},
         {"the casino lent before node 7 by the shop",
-         [](std::vector<Map>& m) { m[0].links.push_back({5, 8}); }, "node 7 explains the casino: a casino must"},
-        {"the casino beside node 7", [](std::vector<Map>& m) { m[0].links.push_back({7, 8}); },
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({5, 8});
+         },
          "node 7 explains the casino: a casino must"},
-        {"node 7 out of reach", [](std::vector<Map>& m) { m[0].links[5] = {6, 6}; },
+        {"the casino beside node 7",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({7, 8});
+         },
+         "node 7 explains the casino: a casino must"},
+        {"node 7 out of reach",
+         [](std::vector<Map>& m) {
+             m[0].links[5] = {6, 6};
+         },
          "node 7 explains the casino, but the start never leads to it"},
         {"node 4 scripted", [](std::vector<Map>& m) { m[0].nodes[3].scripted = 1; },
          "node 4 opens the puzzle parlor and explains the shop: a challenge"},
@@ -158,7 +174,10 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
              m[0].unpathed.push_back({2, 3});
          },
          "no path for the flag between nodes 2 and 3"},
-        {"a pair the shop lends without a path", [](std::vector<Map>& m) { m[0].links.push_back({5, 2}); },
+        {"a pair the shop lends without a path",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({5, 2});
+         },
          "no path for the flag between nodes 2 and 6, which a shop or casino beside node 2 makes neighbours"},
         {"a colour count past the board's", [](std::vector<Map>& m) { m[0].nodes[1].colours = 9; },
          "+mapdata_1: line 3: node 2 has 9 colours"},
