@@ -308,6 +308,28 @@ private:
         return lists;
     }
 
+    // The path for a pair that a shop or casino lends is drawn through it: the flag walks to a lent
+    // neighbour by way of the shop or casino, along the trails the picture shows.
+    void checkLentPathsRunThroughTheLender(const MapSet& m) {
+        const int count = int(m.nodes.size());
+        for (const FlagPathLine& line : m.paths) {
+            const int a = line.from + 1, b = line.to + 1;
+            if (a > count || b > count || line.points.empty() || m.lists_(a, b) || m.lists_(b, a)) continue;
+            bool lent = false, through = false;
+            for (int s = 1; s <= count; ++s) {
+                if (m.type(s) != NODE_SHOP && m.type(s) != NODE_CASINO) continue;
+                if (!(m.lists_(a, s) && m.lists_(s, b)) && !(m.lists_(b, s) && m.lists_(s, a))) continue;
+                lent = true;
+                for (const MapPoint& p : line.points)
+                    through = through || std::hypot(p.x - m.centreX(s), p.y - m.centreY(s)) <= 12;
+            }
+            if (lent && !through)
+                fail("control_" + m.name, "line " + std::to_string(line.line) + ": the path between nodes " +
+                                              std::to_string(a) + " and " + std::to_string(b) +
+                                              " does not run through the shop or casino that lends them");
+        }
+    }
+
     void checkPictureSize(const MapSet& m) {
         if (!m.width) return;
         const int w = m.width, h = m.height;
@@ -341,6 +363,7 @@ private:
         }
         std::set<std::pair<int, int>> reported;
         const std::vector<std::vector<int>> walkable = walkableLists(m);
+        checkLentPathsRunThroughTheLender(m);
         for (int a = 0; a < int(walkable.size()); ++a) {
             for (const int b : walkable[size_t(a)]) {
                 const std::pair<int, int> pair{std::min(a, b), std::max(a, b)};

@@ -215,3 +215,27 @@ TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
     EXPECT_NE(problems.find("neighbour 3 is scripted or blocked"), std::string::npos) << problems;
     EXPECT_EQ(problems.find("node 3, behind the ice boulder"), std::string::npos) << "node 2 lists node 3";
 }
+
+TEST(MapLint, aPairTheShopLendsHasAPathThroughTheShop) {
+    // The shop 5 beside node 2 lends it node 6; the flag-path file gets one more line.
+    Map m = areaOne();
+    m.links.push_back({5, 2});
+    const auto lintWith = [&m](const std::string& line) {
+        std::map<std::string, std::vector<uint8_t>> items;
+        m.into(items);
+        const std::vector<uint8_t> more = text(line);
+        items["control_1"].insert(items["control_1"].end(), more.begin(), more.end());
+        for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(800, 600);
+        return joined(lintMaps([&](const std::string& name) {
+            const auto found = items.find(name);
+            return found == items.end() ? std::vector<uint8_t>() : found->second;
+        }));
+    };
+    std::string problems = lintWith("2 6 150 300 350 150 450 300\n");
+    EXPECT_EQ(problems.find("nodes 2 and 6"), std::string::npos) << problems;
+    problems = lintWith("2 6 150 300 300 300 450 300\n");
+    EXPECT_NE(
+        problems.find("+control_1: line 11: the path between nodes 2 and 6 does not run through the shop"),
+        std::string::npos)
+        << problems;
+}
