@@ -63,16 +63,6 @@ void Tumbelo4Canvas::onHighScoreButton(const ActionCall& call) {
 void Tumbelo4Canvas::onPopUpOk(const ActionCall& call) {
     auto* pressed = dynamic_cast<PopUpDialog*>(call.sender);
     if (!pressed) return;
-    if (PopUpDialog::defersSuccess(pressed->getMode())) {
-        if (!areaMap) return;
-        // The parlor's news comes first; an explanation due at the same node follows it, and the
-        // last OK records the success.
-        if (pressed->getMode() == PopUpDialog::MODE_PARLOR_UNLOCK && areaMap->CheckForExplanation()) return;
-        // An exit the success opens opens the next area as on the direct path.
-        if (areaMap->RecordChallengeSuccess()) UnlockNextWorldMapArea();
-        areaMap->ShowBlackDrop(false);
-        return;
-    }
     switch (pressed->getMode()) {
         case PopUpDialog::MODE_AREA_INTRO:
             if (!areaMap) return;
@@ -81,6 +71,18 @@ void Tumbelo4Canvas::onPopUpOk(const ActionCall& call) {
             return;
         case PopUpDialog::MODE_AREA_UNLOCKED:
             if (areaMap) areaMap->ShowBlackDrop(false);
+            return;
+        case PopUpDialog::MODE_PARLOR_UNLOCK:
+        case PopUpDialog::MODE_EXPLANATION:
+            // The success the return to the map put off while the pop-up was up; an exit it opens
+            // opens the next area as on the direct path.
+            if (!areaMap) return;
+            // The parlor's news comes first: an explanation due at the same node follows it, and
+            // its OK records the success.
+            if (pressed->getMode() == PopUpDialog::MODE_PARLOR_UNLOCK && areaMap->CheckForExplanation())
+                return;
+            if (areaMap->RecordChallengeSuccess()) UnlockNextWorldMapArea();
+            areaMap->ShowBlackDrop(false);
             return;
         case PopUpDialog::MODE_FAILURE_HINT:
         case PopUpDialog::MODE_ALL_MODES_LOCKED:

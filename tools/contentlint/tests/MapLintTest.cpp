@@ -204,18 +204,6 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
     EXPECT_NE(joined(lint({areaOne()}, 60)).find("leaves no click area"), std::string::npos);
 }
 
-TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
-    Map four = areaOne();
-    four.name = "4";
-    EXPECT_NE(joined(lint({four})).find("node 15, the coal mine"), std::string::npos);
-    Map five = areaOne();
-    five.name = "5";
-    five.links.push_back({1, 3});
-    const std::string problems = joined(lint({five}));
-    EXPECT_NE(problems.find("neighbour 3 is scripted or blocked"), std::string::npos) << problems;
-    EXPECT_EQ(problems.find("node 3, behind the ice boulder"), std::string::npos) << "node 2 lists node 3";
-}
-
 TEST(MapLint, aPairTheShopLendsHasAPathThroughTheShop) {
     // The shop 5 beside node 2 lends it node 6; the flag-path file gets one more line.
     Map m = areaOne();
@@ -238,4 +226,16 @@ TEST(MapLint, aPairTheShopLendsHasAPathThroughTheShop) {
         problems.find("+control_1: line 11: the path between nodes 2 and 6 does not run through the shop"),
         std::string::npos)
         << problems;
+}
+
+TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
+    Map four = areaOne();
+    four.name = "4";
+    EXPECT_NE(joined(lint({four})).find("node 15, the coal mine"), std::string::npos);
+    Map five = areaOne();
+    five.name = "5";
+    five.links.push_back({1, 3});
+    const std::string problems = joined(lint({five}));
+    EXPECT_NE(problems.find("neighbour 3 is scripted or blocked"), std::string::npos) << problems;
+    EXPECT_EQ(problems.find("node 3, behind the ice boulder"), std::string::npos) << "node 2 lists node 3";
 }
