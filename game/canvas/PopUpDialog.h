@@ -33,6 +33,10 @@ public:
 
     PopUpDialog() = default;
 
+    // The modes whose OK records the won challenge the return to the map put off (the canvas's
+    // onPopUpOk); a quit with one of them up records it too.
+    static bool defersSuccess(int mode) { return mode == MODE_PARLOR_UNLOCK || mode == MODE_EXPLANATION; }
+
     // Bobbing on or off.
     void initialize(bool bob);
     // The map area whose skin the next SetMode loads.

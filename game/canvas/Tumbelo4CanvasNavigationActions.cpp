@@ -77,6 +77,10 @@ void Tumbelo4Canvas::onPopUpOk(const ActionCall& call) {
             // The success the return to the map put off while the pop-up was up; an exit it opens
             // opens the next area as on the direct path.
             if (!areaMap) return;
+            // The parlor's news comes first: an explanation due at the same node follows it, and
+            // its OK records the success.
+            if (pressed->getMode() == PopUpDialog::MODE_PARLOR_UNLOCK && areaMap->CheckForExplanation())
+                return;
             if (areaMap->RecordChallengeSuccess()) UnlockNextWorldMapArea();
             areaMap->ShowBlackDrop(false);
             return;

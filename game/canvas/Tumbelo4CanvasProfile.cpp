@@ -272,7 +272,7 @@ void Tumbelo4Canvas::CleanUpForExit() {
     lang::Lock lock(*this, true);
     // A quit while the data still loads finds nothing bound, and nothing to save.
     if (!isLoaded() || !userData) return;
-    if (popUp && areaMap && popUp->visible() && popUp->getMode() == PopUpDialog::MODE_PARLOR_UNLOCK)
+    if (popUp && areaMap && popUp->visible() && PopUpDialog::defersSuccess(popUp->getMode()))
         areaMap->RecordChallengeSuccess();
     WriteProfileData();
 }

@@ -86,6 +86,16 @@ bool Flag::Move(const std::vector<int>& path) {
     return true;
 }
 
+bool Flag::canWalk(const std::vector<int>& path) const {
+    if (path.size() < 2) return false;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const int from = path[i], to = path[i + 1];
+        if (from < 0 || from >= kMostNodes || to < 0 || to >= kMostNodes || sampled_[slot(from, to)].empty())
+            return false;
+    }
+    return true;
+}
+
 bool Flag::nextFrame(int frame, util::RectangleNM& changed, util::Region& region) {
     if (startDelay > 0) --startDelay;
     if (walking && startDelay == 0) {

@@ -48,6 +48,9 @@ public:
     // Starts a walk along node indexes; refused (false) with fewer than two or an index outside 0 to
     // 34. The start delay is left as it is.
     bool Move(const std::vector<int>& path);
+    // Whether Move would take the flag along every step of the way: at least two nodes, each step
+    // with a sampled path.
+    bool canWalk(const std::vector<int>& path) const;
 
     const std::vector<MapPoint>& controlPoints(int from, int to) const { return control_[slot(from, to)]; }
     const std::vector<MapPoint>& sampledPath(int from, int to) const { return sampled_[slot(from, to)]; }

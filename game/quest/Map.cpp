@@ -16,6 +16,7 @@
 #include "game/quest/Flag.h"
 #include "game/quest/MapFiles.h"
 #include "game/quest/MapNodeSprite.h"
+#include "game/quest/QuestCanvas.h"
 #include "game/quest/RainSprite.h"
 
 QW_DEFINE_CLASS(Map)
@@ -246,6 +247,9 @@ void Map::initialize(window::Image* background, const lang::String& mapName, Use
     currentNode_ = -1;
     previousNode_ = -1;
     lastLoadError_.clear();
+    // The sprites the map keeps across maps end what they were doing for the old one unheard.
+    for (AnimateSprite* kept : {static_cast<AnimateSprite*>(flag_.get()), coinIcon_.get(), shopItems_.get()})
+        if (kept) quest::clearNotice(kept);
     if (worldMap_) {
         areaNumber_ = 1;
         initializeWorldMap(mapName);

@@ -26,6 +26,7 @@
 #include "game/canvas/UserData.h"
 #include "game/quest/Challenge.h"
 #include "game/quest/MapScrollViews.h"
+#include "game/quest/PathFinder.h"
 
 namespace sprite {
 class AnimateSprite;
@@ -131,7 +132,8 @@ public:
     void UpdateNodeGraphicalStates();
     void ShowFirstAnimation();
     void GiveEasterCoin(bool fromRectangle, int x, int y);
-    // Area 5: the boulder pressed with an avalanche superbomb, and the notice at its end.
+    // Area 5: the boulder pressed with an avalanche superbomb (spent, and the pass freed in the
+    // record, at once), and the notice at its end, which shows the pass open.
     void StartAvalanche();
     void UnlockAvalanchePuzzle();
     // The area's easter rectangle, in map coordinates.
@@ -282,6 +284,8 @@ private:
     void explodeCoalMine();
     // Walks the flag along a way, raising its alpha to opaque first when it is lower.
     void walkFlag(const std::vector<int>& way);
+    // The nodes as the way search and the lending rule see them.
+    std::vector<PathFinder::Node> pathGraph() const;
 
     // Screen helpers (MapScreen.cpp).
     void endOfWalk();

@@ -4,6 +4,7 @@
 
 #include "corelib/io/ByteArrayInputStream.h"
 #include "corelib/io/StreamTokenizer.h"
+#include "game/board/BoardCodes.h"
 
 namespace {
 
@@ -76,6 +77,25 @@ bool readHeaderTokens(MapTokens& in, MapHeader& header, bool& empty, std::string
     return true;
 }
 
+// What the map code could not rely on in a record's numbers, or nothing.
+std::string recordFault(const Challenge& record) {
+    const int type = record.fields[Challenge::TYPE];
+    if (type < NODE_CLASSIC || type > NODE_EXIT)
+        return "has the type " + std::to_string(type) + "; types run from 0 to 11";
+    for (const int c : {record.fields[Challenge::CENTRE_X], record.fields[Challenge::CENTRE_Y]}) {
+        if (c < -MapFiles::kMostCoordinate || c > MapFiles::kMostCoordinate)
+            return "has its centre at " + std::to_string(c) + ", off any map";
+    }
+    // A game dealing codes past the board's colours would deal its bombs, and past those no block at
+    // all; nodes that launch no game keep whatever they hold.
+    const int colours = record.fields[Challenge::COLOURS];
+    const bool launches = type <= NODE_MIXED;
+    if (launches && colours != -1 && (colours < MapFiles::kFewestColours || colours > kColourCount))
+        return "has " + std::to_string(colours) + " colours; a challenge has -1 (the default) or " +
+               std::to_string(MapFiles::kFewestColours) + " to " + std::to_string(kColourCount);
+    return {};
+}
+
 // Runs a reader over a container item; a missing item is an empty stream.
 template <class Read>
 bool overItem(const lang::String& item, Read read) {
@@ -137,10 +157,9 @@ bool MapFiles::readMapData(io::InputStream* in, int mostNodes, std::vector<lang:
                 return false;
             }
         }
-        const int type = record->fields[Challenge::TYPE];
-        if (type < NODE_CLASSIC || type > NODE_EXIT) {
-            error = tokens.at() + "node " + std::to_string(expected) + " has the type " +
-                    std::to_string(type) + "; types run from 0 to 11";
+        const std::string fault = recordFault(*record);
+        if (!fault.empty()) {
+            error = tokens.at() + "node " + std::to_string(expected) + " " + fault;
             records.clear();
             return false;
         }
@@ -211,8 +230,8 @@ bool MapFiles::readFlagPaths(io::InputStream* in, int mostNodes, std::vector<Fla
         FlagPathLine path;
         path.line = tokens.line();
         int to = 0;
-        if (!tokens.value(path.from) || !tokens.number(to, "the second node number", error))
-            return refuse(error);
+        if (!tokens.value(path.from)) return refuse(tokens.at() + "the first node number is too large");
+        if (!tokens.number(to, "the second node number", error)) return refuse(error);
         for (const int n : {path.from, to}) {
             if (n < 1 || n > mostNodes) {
                 return refuse(tokens.at() + "node " + std::to_string(n) + " is not a node of the map (1 to " +

@@ -11,7 +11,8 @@
 // begins is skipped. Anything the map code could not rely on is refused with a message naming the
 // line: too many nodes, node or neighbour numbers out of range or out of order, a header outside
 // 0 to 35, a record or line cut short, a token of the wrong type, a node type outside 0 to 11, a
-// neighbour list longer than 35, flag paths off any map picture or too long to hold.
+// node centre or flag path off any map picture, a colour count the board cannot deal, a neighbour
+// list longer than 35, flag paths too long to hold.
 //
 // The game's maps read through these, and so does the content lint.
 
@@ -52,8 +53,10 @@ public:
     static constexpr int kAreas = 10;
     // A neighbour list names each node at most once or so; longer lists are refused.
     static constexpr int kMostNeighbours = kMostAreaNodes;
-    // Flag-path coordinates lie on a map picture, at most this far from its corner.
+    // Node centres and flag-path coordinates lie on a map picture, at most this far from its corner.
     static constexpr int kMostCoordinate = 16384;
+    // A challenge's colour count, when it sets one, runs from this to the board's colours.
+    static constexpr int kFewestColours = 2;
     // The points a flag-path file resamples to (one a pixel along every polyline), so that no file
     // makes a flag hold more than a few megabytes.
     static constexpr long kMostSampledPoints = 1000000;

@@ -104,7 +104,7 @@ bool Map::FirstVisit() {
     });
 }
 
-bool Map::FindPath(int from, int to, std::vector<int>& best) {
+std::vector<PathFinder::Node> Map::pathGraph() const {
     std::vector<PathFinder::Node> graph(nodes_.size());
     for (size_t i = 0; i < nodes_.size(); ++i) {
         graph[i].locked = nodes_[i]->locked;
@@ -112,7 +112,11 @@ bool Map::FindPath(int from, int to, std::vector<int>& best) {
         graph[i].shopOrCasino = nodes_[i]->isShopOrCasino();
         graph[i].neighbours = nodes_[i]->neighbours;
     }
-    return PathFinder::FindPath(graph, from, to, best);
+    return graph;
+}
+
+bool Map::FindPath(int from, int to, std::vector<int>& best) {
+    return PathFinder::FindPath(pathGraph(), from, to, best);
 }
 
 void Map::walkFlag(const std::vector<int>& way) {
@@ -132,7 +136,8 @@ Challenge* Map::ActivateChallenge(int node, bool animate) {
     FindPath(currentNode_, node, best);
     previousNode_ = currentNode_;
     currentNode_ = node;
-    if (animate && (best.size() == 1 || best.size() == 2) && flag_) {
+    // A way the flag-path file draws no path for is jumped, so that the flag never stays behind.
+    if (animate && (best.size() == 1 || best.size() == 2) && flag_ && flag_->canWalk(best)) {
         walkFlag(best);
     } else {
         PlaceFlag();
@@ -169,19 +174,13 @@ bool Map::RecordChallengeSuccess() {
     CheckForSecrets();
 
     // A shop or casino beside the node lends the node its own neighbours from now on.
-    std::vector<int>& candidates = current->neighbours;
-    int lastShop = -1;
-    for (const int m : candidates)
-        if (const MapNodeSprite* n = getNode(m); n && n->isShopOrCasino()) lastShop = m;
-    if (lastShop >= 0) {
-        for (const int m : getNode(lastShop)->neighbours)
-            if (m != currentNode_ && std::find(candidates.begin(), candidates.end(), m) == candidates.end())
-                candidates.push_back(m);
-    }
+    std::vector<PathFinder::Node> graph = pathGraph();
+    PathFinder::LendShopNeighbours(graph, currentNode_);
+    current->neighbours = graph[static_cast<size_t>(currentNode_)].neighbours;
 
     int opened = 0;
     bool exitOpened = false;
-    const std::vector<int> list = candidates;
+    const std::vector<int> list = current->neighbours;
     for (const int j : list) {
         MapNodeSprite* node = getNode(j);
         ProgressRecord* r = record(j);
@@ -357,7 +356,14 @@ void Map::StartAvalanche() {
     boulder.setColorBalance(30, 128, 128, 128);
     boulder.setAlphaDestination(0, 35);
     quest::notifyAtEnd(&boulder, this, "showfalse");
+    // The pass is free in the record as the superbomb is spent, so that no rebuilt map or quit
+    // before the strip's notice loses it; the notice only shows the opening.
     profile_->itemCounts[ITEM_AVALANCHE_SUPERBOMB] -= 1;
+    const MapNodeSprite* opener = getNode(kAvalancheOpener);
+    if (ProgressRecord* r = record(kAvalancheNode)) {
+        r->blocked = 0;
+        if (opener && opener->completed && getNode(kAvalancheNode)) r->unlocked = 1;
+    }
     StartMapShake();
     quest::playSound(kExplosionSound);
     // Without the strip's notice the opening happens at once.
@@ -369,14 +375,9 @@ void Map::UnlockAvalanchePuzzle() {
         quest::clearNotice(shopItems_.get());
         shopItems_->show(false);
     }
-    ProgressRecord* r = record(kAvalancheNode);
-    MapNodeSprite* opener = getNode(kAvalancheOpener);
+    const MapNodeSprite* opener = getNode(kAvalancheOpener);
     MapNodeSprite* pass = getNode(kAvalancheNode);
-    if (opener && opener->completed && pass) {
-        pass->Unlock(true);
-        if (r) r->unlocked = 1;
-    }
-    if (r) r->blocked = 0;
+    if (opener && opener->completed && pass && pass->locked) pass->Unlock(true);
 }
 
 void Map::updateChallengeStates() {

@@ -250,7 +250,7 @@ bool Map::action(window::Event* e) {
     } else if (what.equals("showareaunlockpopup")) {
         DisplayAreaUnlockPopup();
     } else if (what.equals("unlockavalanchepuzzle")) {
-        UnlockAvalanchePuzzle();
+        if (areaNumber_ == 5) UnlockAvalanchePuzzle();
     } else if (what.equals("unlockfinallevel")) {
         if (areaNumber_ == 10)
             if (MapNodeSprite* n = getNode(kLastLevelNode)) n->ShowChallengeOpen(false);

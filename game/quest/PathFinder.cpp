@@ -1,5 +1,6 @@
 #include "game/quest/PathFinder.h"
 
+#include <algorithm>
 #include <cstddef>
 
 // Breadth first, each node's neighbours in list order, a node's way fixed when it is first reached:
@@ -34,4 +35,17 @@ bool PathFinder::FindPath(const std::vector<Node>& nodes, int from, int to, std:
         }
     }
     return false;
+}
+
+void PathFinder::LendShopNeighbours(std::vector<Node>& nodes, int node) {
+    const int count = static_cast<int>(nodes.size());
+    if (node < 0 || node >= count) return;
+    std::vector<int>& list = nodes[static_cast<size_t>(node)].neighbours;
+    int lender = -1;
+    for (const int m : list)
+        if (m >= 0 && m < count && nodes[static_cast<size_t>(m)].shopOrCasino) lender = m;
+    if (lender < 0) return;
+    const std::vector<int> lent = nodes[static_cast<size_t>(lender)].neighbours;
+    for (const int m : lent)
+        if (m != node && std::find(list.begin(), list.end(), m) == list.end()) list.push_back(m);
 }

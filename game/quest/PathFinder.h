@@ -20,4 +20,9 @@ public:
     // The target must be open; every node between must be completed, or open when the target is a
     // shop or a casino. Refused when from is to or either lies outside the list.
     static bool FindPath(const std::vector<Node>& nodes, int from, int to, std::vector<int>& best);
+
+    // What a node's success adds to its own list: the last shop or casino in the list lends it each
+    // of its own neighbours the list lacks, the node itself left out, in the lender's order. The node
+    // keeps them, so later searches and walks may use them.
+    static void LendShopNeighbours(std::vector<Node>& nodes, int node);
 };

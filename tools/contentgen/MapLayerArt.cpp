@@ -1,7 +1,9 @@
 #include "tools/contentgen/MapLayerArt.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -15,15 +17,33 @@ std::vector<std::vector<TrailPoint>> readTrails(const std::filesystem::path& fil
     std::ifstream in(file);
     if (!in) throw std::runtime_error("cannot read the flag paths " + file.string());
     std::vector<std::vector<TrailPoint>> trails;
+    // Stretches already drawn, each by its two ends in either order.
+    std::set<std::array<double, 4>> drawn;
     for (std::string line; std::getline(in, line);) {
         line = line.substr(0, line.find(';'));
         std::istringstream words(line);
         std::vector<double> numbers;
         for (double n; words >> n;) numbers.push_back(n);
         if (numbers.size() < 4) continue;
+        std::vector<TrailPoint> points;
+        for (size_t i = 2; i + 1 < numbers.size(); i += 2) points.push_back({numbers[i], numbers[i + 1]});
+        if (points.size() == 1) {
+            trails.push_back(std::move(points));
+            continue;
+        }
         std::vector<TrailPoint> trail;
-        for (size_t i = 2; i + 1 < numbers.size(); i += 2) trail.push_back({numbers[i], numbers[i + 1]});
-        trails.push_back(std::move(trail));
+        for (size_t i = 1; i < points.size(); ++i) {
+            const TrailPoint& a = points[i - 1];
+            const TrailPoint& b = points[i];
+            if (drawn.insert({a.x, a.y, b.x, b.y}).second && drawn.insert({b.x, b.y, a.x, a.y}).second) {
+                if (trail.empty()) trail.push_back(a);
+                trail.push_back(b);
+            } else if (!trail.empty()) {
+                trails.push_back(std::move(trail));
+                trail.clear();
+            }
+        }
+        if (!trail.empty()) trails.push_back(std::move(trail));
     }
     return trails;
 }

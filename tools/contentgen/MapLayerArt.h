@@ -21,8 +21,9 @@ struct TrailPoint {
     double x, y;
 };
 
-// The polylines of a flag-path file: per line, the x y pairs after the two node numbers. Throws
-// std::runtime_error when the file cannot be read.
+// The polylines of a flag-path file: per line, the x y pairs after the two node numbers, less the
+// stretches an earlier line already gives (a walk through a shop or casino repeats two others), so
+// that each stretch is painted once. Throws std::runtime_error when the file cannot be read.
 std::vector<std::vector<TrailPoint>> readTrails(const std::filesystem::path& file);
 
 // A worn path under each polyline: a soft dark edge, the path, and a row of light dots along it.

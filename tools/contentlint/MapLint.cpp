@@ -11,6 +11,7 @@
 #include "game/quest/MapFiles.h"
 #include "game/quest/MapNodeSprite.h"
 #include "game/quest/MapScrollViews.h"
+#include "game/quest/PathFinder.h"
 #include "tools/contentlint/DataFile.h"
 
 namespace contentlint {
@@ -213,18 +214,12 @@ private:
         const auto ordinaryChallenge = [&](int n) {
             return m.has(n) && isChallenge(m.type(n)) && !m.scripted(n);
         };
-        const auto besideKind = [&](int n, int type) {
-            if (!m.has(n)) return false;
-            for (const int i : m.lists[size_t(n - 1)])
-                if (m.type(i + 1) == type) return true;
-            return false;
-        };
         switch (m.area) {
             case 1:
-                need(ordinaryChallenge(4) && besideKind(4, NODE_SHOP),
-                     "node 4 opens the puzzle parlor: a challenge beside the shop it explains");
-                need(ordinaryChallenge(7) && besideKind(7, NODE_CASINO),
-                     "node 7 explains the casino: a challenge beside a casino");
+                need(ordinaryChallenge(4),
+                     "node 4 opens the puzzle parlor and explains the shop: a challenge");
+                need(ordinaryChallenge(7), "node 7 explains the casino: a challenge");
+                checkExplanations(m);
                 break;
             case 2: {
                 need(ordinaryChallenge(5), "node 5 opens the strategy parlor: a challenge");
@@ -281,6 +276,100 @@ private:
         checkPictureSize(m);
     }
 
+    // Area 1 explains the shop when node 4 is won and the casino when node 7 is, each while it is
+    // still shut: on the first play, whatever order the player takes, none may open before.
+    void checkExplanations(const MapSet& m) {
+        static const struct {
+            int node;
+            int kind;
+            const char* name;
+        } kExplained[] = {{4, NODE_SHOP, "shop"}, {7, NODE_CASINO, "casino"}};
+        for (const auto& e : kExplained) {
+            if (!m.has(e.node)) continue;
+            const std::vector<bool> open = openBeforeFirstWin(m, e.node);
+            bool shut = false;
+            for (int n = 1; n <= int(m.nodes.size()); ++n)
+                shut = shut || (m.type(n) == e.kind && !open[size_t(n - 1)]);
+            const std::string node = std::to_string(e.node);
+            if (!open[size_t(e.node - 1)])
+                fail("mapconn_" + m.name,
+                     "node " + node + " explains the " + e.name + ", but the start never leads to it");
+            else if (!shut)
+                fail("mapconn_" + m.name,
+                     "node " + node + " explains the " + e.name + ": a " + e.name +
+                         " must still be shut when node " + node +
+                         " is first won, so none may lie beside it or beside a node that "
+                         "can open before");
+        }
+    }
+
+    // The nodes that may be open when node `won` is first won: from the start on, every node beside
+    // an open one (a shop lends its neighbours, a node opening opens the shops beside it), except that
+    // of node `won` itself only the shops and casinos beside it, which open with it. Blocked and
+    // scripted nodes count as open, so the answer errs on the side of open.
+    static std::vector<bool> openBeforeFirstWin(const MapSet& m, int won) {
+        std::vector<bool> open(m.nodes.size(), false);
+        std::vector<int> queue;
+        for (int n = 1; n <= int(m.nodes.size()); ++n) {
+            if (m.type(n) != NODE_START) continue;
+            open[size_t(n - 1)] = true;
+            queue.push_back(n - 1);
+        }
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int at = queue[head];
+            for (const int b : m.lists[size_t(at)]) {
+                const int kind = m.type(b + 1);
+                if (open[size_t(b)] || (at + 1 == won && kind != NODE_SHOP && kind != NODE_CASINO)) continue;
+                open[size_t(b)] = true;
+                queue.push_back(b);
+            }
+        }
+        return open;
+    }
+
+    // Each node's list as the flag may walk it: on an area map a won challenge keeps what the shop
+    // or casino beside it lends, and a later success may borrow again from a lent one.
+    static std::vector<std::vector<int>> walkableLists(const MapSet& m) {
+        if (m.area == 0) return m.lists;
+        std::vector<PathFinder::Node> graph(m.nodes.size());
+        for (size_t i = 0; i < graph.size(); ++i) {
+            graph[i].shopOrCasino = m.type(int(i) + 1) == NODE_SHOP || m.type(int(i) + 1) == NODE_CASINO;
+            graph[i].neighbours = m.lists[i];
+        }
+        for (int n = 0; n < int(graph.size()); ++n) {
+            if (!isChallenge(m.type(n + 1))) continue;
+            for (size_t before = 0; before != graph[size_t(n)].neighbours.size();) {
+                before = graph[size_t(n)].neighbours.size();
+                PathFinder::LendShopNeighbours(graph, n);
+            }
+        }
+        std::vector<std::vector<int>> lists;
+        for (const PathFinder::Node& node : graph) lists.push_back(node.neighbours);
+        return lists;
+    }
+
+    // The path for a pair that a shop or casino lends is drawn through it: the flag walks to a lent
+    // neighbour by way of the shop or casino, along the trails the picture shows.
+    void checkLentPathsRunThroughTheLender(const MapSet& m) {
+        const int count = int(m.nodes.size());
+        for (const FlagPathLine& line : m.paths) {
+            const int a = line.from + 1, b = line.to + 1;
+            if (a > count || b > count || line.points.empty() || m.lists_(a, b) || m.lists_(b, a)) continue;
+            bool lent = false, through = false;
+            for (int s = 1; s <= count; ++s) {
+                if (m.type(s) != NODE_SHOP && m.type(s) != NODE_CASINO) continue;
+                if (!(m.lists_(a, s) && m.lists_(s, b)) && !(m.lists_(b, s) && m.lists_(s, a))) continue;
+                lent = true;
+                for (const MapPoint& p : line.points)
+                    through = through || std::hypot(p.x - m.centreX(s), p.y - m.centreY(s)) <= 12;
+            }
+            if (lent && !through)
+                fail("control_" + m.name, "line " + std::to_string(line.line) + ": the path between nodes " +
+                                              std::to_string(a) + " and " + std::to_string(b) +
+                                              " does not run through the shop or casino that lends them");
+        }
+    }
+
     void checkPictureSize(const MapSet& m) {
         if (!m.width) return;
         const int w = m.width, h = m.height;
@@ -313,12 +402,17 @@ private:
                                   std::to_string(line.to + 1) + "'s");
         }
         std::set<std::pair<int, int>> reported;
-        for (int a = 0; a < int(m.lists.size()); ++a) {
-            for (const int b : m.lists[size_t(a)]) {
+        const std::vector<std::vector<int>> walkable = walkableLists(m);
+        checkLentPathsRunThroughTheLender(m);
+        for (int a = 0; a < int(walkable.size()); ++a) {
+            for (const int b : walkable[size_t(a)]) {
                 const std::pair<int, int> pair{std::min(a, b), std::max(a, b)};
                 if (b == a || drawn.count(pair) || !reported.insert(pair).second) continue;
                 fail(control, "no path for the flag between nodes " + std::to_string(pair.first + 1) +
-                                  " and " + std::to_string(pair.second + 1));
+                                  " and " + std::to_string(pair.second + 1) +
+                                  (m.lists_(a + 1, b + 1) ? ""
+                                                          : ", which a shop or casino beside node " +
+                                                                std::to_string(a + 1) + " makes neighbours"));
             }
         }
     }

@@ -6,11 +6,14 @@
 //   - every area: at most 35 nodes (area 10 exactly 35), one start node whose neighbours are neither
 //     scripted nor blocked, a shop, one exit in areas 1 to 9 and none in area 10, a header that
 //     counts the area's challenges and nodes, every node centre on the area's picture;
-//   - the nodes the rules name: area 1's node 4 beside a shop and node 7 beside a casino, area 2's
+//   - the nodes the rules name: area 1's nodes 4 and 7, each won while the shop (for node 4) or the
+//     casino (for node 7) it explains is still shut, on any first play, area 2's
 //     node 5 and hidden node 15 (nodes 1 to 9 open to play), area 3's node 3, area 4's node 15 an
 //     ordinary neighbour of node 14 under the coal-mine overlay, area 5's blocked node 3 beside node
 //     2, area 10's node 35 an ordinary neighbour of node 33; no node whose success a pop-up defers
 //     opens an exit;
+//   - in the flag-path check below, the pairs a shop or casino lends to the challenge beside it
+//     count as neighbours;
 //   - every node the scroll tables of areas 7 to 10 name exists, and each picture fits its views;
 //   - the node picture is larger than its click area's inset;
 //   - a flag path for every pair of neighbours, from one node's centre to the other's;

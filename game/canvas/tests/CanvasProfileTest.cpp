@@ -307,20 +307,28 @@ TEST_F(CanvasProfile, quittingRecordsASuccessWhosePopUpIsOpenThenSavesTheRecord)
         for (const ProgressRecord& node : profile().challengeRecords[0]) open += node.unlocked;
         return open;
     };
-    canvas().setProfileName("Emil");
-    enterArea("1");
-    ASSERT_GE(areaMap->getCurrentNode(), 0);
-    const int before = openNodes();
-    profile().coins = 90;
-    canvas().popUp->SetMode(PopUpDialog::MODE_PARLOR_UNLOCK);
-    canvas().popUp->show(true);
-    canvas().CleanUpForExit();
-    const int atQuit = openNodes();
-    EXPECT_GT(atQuit, before) << "the success opened the node's neighbours";
-    canvas().initializeUserData();
-    ASSERT_TRUE(canvas().ReadProfileData());
-    EXPECT_EQ(profile().coins, 90u);
-    EXPECT_EQ(openNodes(), atQuit);
+    // The parlor's news and the shop's or casino's explanation both put the success off.
+    for (const int mode : {PopUpDialog::MODE_PARLOR_UNLOCK, PopUpDialog::MODE_EXPLANATION}) {
+        SCOPED_TRACE(mode);
+        canvas().initializeUserData();
+        canvas().setProfileName("Emil");
+        enterArea("1");
+        ASSERT_GE(areaMap->getCurrentNode(), 0);
+        const int before = openNodes();
+        profile().coins = 90;
+        canvas().popUp->SetMode(mode);
+        canvas().popUp->show(true);
+        canvas().CleanUpForExit();
+        canvas().popUp->show(false);
+        const int atQuit = openNodes();
+        EXPECT_GT(atQuit, before) << "the success opened the node's neighbours";
+        canvas().initializeUserData();
+        ASSERT_TRUE(canvas().ReadProfileData());
+        EXPECT_EQ(profile().coins, 90u);
+        EXPECT_EQ(openNodes(), atQuit);
+        // The map's fade in ends before the next entry.
+        frames(40);
+    }
 }
 
 // Killed with no chance to save: everything up to the last write must be on disk.

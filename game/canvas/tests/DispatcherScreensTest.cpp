@@ -67,6 +67,64 @@ TEST_F(DispatcherScreens, APopUpsOkDoesWhatItsModeAskedFor) {
     act("PopUpOk");
 }
 
+TEST_F(DispatcherScreens, AreaOnesFirstPlayExplainsTheShopAndTheCasinoBeforeTheyOpen) {
+    struct Case {
+        std::vector<int> way;    // 1-based nodes won before, in order
+        int node;                // won now
+        std::vector<int> modes;  // the pop-ups it shows, one after the other
+        int kind;                // what the last one explains, shut until its OK
+    };
+    const Case cases[] = {
+        {{2, 3}, 4, {PopUpDialog::MODE_PARLOR_UNLOCK, PopUpDialog::MODE_EXPLANATION}, NODE_SHOP},
+        {{2, 3, 4, 6}, 7, {PopUpDialog::MODE_EXPLANATION}, NODE_CASINO}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        // A fresh profile's first play of area 1, every pop-up answered as the player does.
+        canvas().initializeUserData();
+        lang::Ref<window::Image> background =
+            lang::Ref<window::Image>::adopt(new window::Image(lang::String("+iBackground1")));
+        Map& map = *canvas().areaMap;
+        map.initialize(background.get(), "1", &profile(), &store());
+        canvas().areaName = "1";
+        map.show(true);
+        canvas().popUp->show(false);
+        act("PopUpOk", &pressedPopUp(PopUpDialog::MODE_AREA_INTRO));
+        const auto play = [&](int node) {
+            for (int i = 0; i < 300 && map.isMovePending(); ++i) game().step();
+            ASSERT_FALSE(map.getNode(node - 1)->locked) << node;
+            if (map.getCurrentNode() != node - 1) {
+                ASSERT_NE(map.ActivateChallenge(node - 1, false), nullptr);
+            }
+            for (int i = 0; i < 300 && map.isMovePending(); ++i) game().step();
+            canvas().challengeNumber = node - 1;
+            canvas().board.score = 700;
+            canvas().GoBackToAreaMap(true);
+        };
+        for (const int node : c.way) {
+            play(node);
+            while (canvas().popUp->visible()) {
+                canvas().popUp->show(false);
+                act("PopUpOk", canvas().popUp);
+            }
+        }
+        const auto kindShut = [&] { return c.kind == NODE_SHOP ? map.ShopIsLocked() : map.CasinoIsLocked(); };
+        ASSERT_TRUE(kindShut());
+        play(c.node);
+        for (const int mode : c.modes) {
+            ASSERT_TRUE(canvas().popUp->visible()) << mode;
+            EXPECT_EQ(canvas().popUp->getMode(), mode);
+            EXPECT_FALSE(map.getNode(c.node - 1)->completed) << "the success waits for the last OK";
+            EXPECT_TRUE(kindShut());
+            canvas().popUp->show(false);
+            act("PopUpOk", canvas().popUp);
+        }
+        EXPECT_FALSE(canvas().popUp->visible());
+        EXPECT_TRUE(map.getNode(c.node - 1)->completed);
+        EXPECT_FALSE(kindShut()) << "it opens beside the node the success opened";
+        EXPECT_FALSE(mapBackdrop());
+    }
+}
+
 TEST_F(DispatcherScreens, TheMiniMenuOpensAndClosesOverTheMapsBackdropAndLeadsOn) {
     enterArea(2, 0);
     act("buttonminimenu");

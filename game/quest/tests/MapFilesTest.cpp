@@ -30,9 +30,10 @@ struct Text {
     Ref<io::ByteArrayInputStream> stream;
 };
 
-std::string record(int node, int type, const char* title, int x = 100, int y = 200) {
+std::string record(int node, int type, const char* title, int x = 100, int y = 200, int colours = 3) {
     return std::to_string(node) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-           std::to_string(type) + " 0 25 10 3 5 0 0 -1 -1 -1 -1 40 0 0 0 0 0 0 " + title + "\n";
+           std::to_string(type) + " 0 25 10 " + std::to_string(colours) +
+           " 5 0 0 -1 -1 -1 -1 40 0 0 0 0 0 0 " + title + "\n";
 }
 
 bool readData(const std::string& text, std::vector<Ref<Challenge>>& records, MapHeader& header,
@@ -105,6 +106,13 @@ TEST(MapFiles, brokenMapDataFilesAreRefusedWithTheirLine) {
          "no title"},
         {"1 1\n1 120 340 0 0 9999999999 10 3 5 0 0 -1 -1 -1 -1 40 0 0 0 0 0 0 X\n", MapFiles::kMostAreaNodes,
          "too large"},
+        {"1 1\n" + record(1, 0, "Far", 16385, 0), MapFiles::kMostAreaNodes, "centre at 16385, off any map"},
+        {"1 1\n" + record(1, 0, "Far", 0, -2147483647), MapFiles::kMostAreaNodes, "off any map"},
+        {"1 1\n" + record(1, 0, "Bombs", 100, 200, 9), MapFiles::kMostAreaNodes, "has 9 colours"},
+        {"1 1\n" + record(1, 0, "Bombs", 100, 200, 7), MapFiles::kMostAreaNodes, "has 7 colours"},
+        {"1 1\n" + record(1, 0, "One", 100, 200, 1), MapFiles::kMostAreaNodes, "has 1 colours"},
+        {"1 1\n" + record(1, 0, "None", 100, 200, 0), MapFiles::kMostAreaNodes, "has 0 colours"},
+        {"1 1\n" + record(1, 0, "Less", 100, 200, -2), MapFiles::kMostAreaNodes, "has -2 colours"},
     };
     for (const auto& c : cases) {
         std::vector<Ref<Challenge>> records;
@@ -115,6 +123,21 @@ TEST(MapFiles, brokenMapDataFilesAreRefusedWithTheirLine) {
         EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         EXPECT_TRUE(records.empty());
     }
+}
+
+TEST(MapFiles, theBoardsColourCountsAndTheEdgesOfTheLargestMapAreAccepted) {
+    std::string text = "1 1\n";
+    const int colours[] = {-1, 2, 6, 1};
+    const int types[] = {NODE_CLASSIC, NODE_MIXED, NODE_SLIDER, NODE_START};
+    for (int n = 1; n <= 4; ++n)
+        text += record(n, types[n - 1], "Edge", n == 1 ? -16384 : 16384, 16384, colours[n - 1]);
+    std::vector<Ref<Challenge>> records;
+    MapHeader header;
+    std::string error;
+    ASSERT_TRUE(readData(text, records, header, error)) << error;
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2]->fields[Challenge::COLOURS], 6);
+    EXPECT_EQ(records[3]->fields[Challenge::COLOURS], 1) << "a node that launches no game keeps its number";
 }
 
 TEST(MapFiles, connectionsByLineWithLastLineWinning) {
@@ -153,6 +176,7 @@ TEST(MapFiles, brokenConnectionFilesAreRefused) {
         std::string error;
         EXPECT_FALSE(MapFiles::readConnections(t.in(), 5, lists, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         ASSERT_EQ(lists.size(), 5u);
         for (const auto& list : lists) EXPECT_TRUE(list.empty()) << "a refused file opens nothing";
     }
@@ -178,6 +202,7 @@ TEST(MapFiles, flagPathsAndTheirFaults) {
         const char* says;
     } cases[] = {
         {"3\n", "second node number is missing"},
+        {"99999999999 2 0 0\n", "line 1: the first node number is too large"},
         {"1 36 0 0\n", "node 36"},
         {"0 2 0 0\n", "node 0"},
         {"1 2 10 20 30\n", "x coordinate has no y"},
@@ -189,6 +214,7 @@ TEST(MapFiles, flagPathsAndTheirFaults) {
         Text broken(c.text);
         EXPECT_FALSE(MapFiles::readFlagPaths(broken.in(), 35, lines, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
+        EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         EXPECT_TRUE(lines.empty());
     }
 }

@@ -81,3 +81,27 @@ TEST(MapLoad, reinitialisingForAnotherAreaRemovesWhatTheNewOneHasNot) {
     EXPECT_EQ(a.map->elementAt(0), a.map->getBackground()) << "the background stays the lowest child";
     EXPECT_EQ(a.map->getCurrentNode(), -1);
 }
+
+TEST(MapLoad, aRebuiltMapHearsNothingItsKeptSpritesWereToTellOfTheOldOne) {
+    // The flag reaches the exit, and one frame later tells the canvas to leave for the world map.
+    for (const bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt ? "rebuilt" : "kept");
+        AreaMap a(1, {{NODE_START, 100, 300}, {NODE_CLASSIC, 200, 300}, {NODE_EXIT, 300, 300}},
+                  {{2}, {1, 3}, {2}});
+        for (const int n : {2, 3}) {
+            a.record(n).unlocked = 1;
+            a.record(n).bestResult = 1;
+        }
+        a.initialize();
+        a.map->show(true);
+        a.frames(2);
+        ASSERT_NE(a.map->ActivateChallenge(2, false), nullptr);
+        a.frames(1);
+        if (rebuilt) {
+            a.initialize();
+            a.map->show(true);
+        }
+        a.frames(10);
+        EXPECT_EQ(a.canvas.count("movetonextworldmaparea"), rebuilt ? 0 : 1);
+    }
+}

@@ -256,3 +256,34 @@ TEST(MapRules, theRecordsComeBackAsTheNodesStates) {
     EXPECT_FALSE(a.map->getBackdrop()->visible()) << "no first visit: the start's neighbour is open";
     EXPECT_EQ(a.map->getCurrentNode(), 0);
 }
+
+TEST(MapRules, theFlagEndsOnANodeTheShopLendsWithOrWithoutAPathToIt) {
+    // Node 2 beside the open shop 3, which lends it node 4: the flag-path file may or may not draw
+    // a path from 2 to 4.
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn through the shop" : "no path drawn");
+        std::map<std::string, std::string> files = mapfixtures::mapFiles("1",
+                                                                         {{NODE_START, 100, 300},
+                                                                          {NODE_CLASSIC, 200, 300},
+                                                                          {NODE_SHOP, 300, 200},
+                                                                          {NODE_CLASSIC, 400, 300}},
+                                                                         {{2}, {1, 3}, {2, 4}, {3}});
+        if (drawn) files["control_1"] += "2 4 200 300 300 200 400 300\n";
+        AreaMap a(1, files);
+        a.record(3).unlocked = 1;
+        enter(a);
+        ASSERT_EQ(a.map->getCurrentNode(), 1);
+        a.canvas.sounds.events.clear();
+        win(a, 2);
+        EXPECT_FALSE(a.node(4).locked);
+        EXPECT_EQ(a.map->getCurrentNode(), 3);
+        EXPECT_EQ(a.map->getFlag()->walking, drawn) << "a way without a path is jumped";
+        if (!drawn) {
+            EXPECT_EQ(a.canvas.sounds.count("play 24"), 1);
+        }
+        a.frames(300);
+        Flag& flag = *a.map->getFlag();
+        EXPECT_NEAR(flag.getX() + flag.getWidth() / 2, 400, 4);
+        EXPECT_NEAR(flag.getY() + flag.getHeight() / 2 + Flag::kAreaLift, 300, 4);
+    }
+}

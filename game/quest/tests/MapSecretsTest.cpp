@@ -145,6 +145,40 @@ TEST(MapSecrets, theAvalancheUnblocksNodeThreeAndOpensItOnceNodeTwoIsWon) {
     EXPECT_EQ(a.map->getIceBoulder(), nullptr) << "no boulder once the pass is free";
 }
 
+TEST(MapSecrets, aMapRebuiltWhileTheAvalancheFadesKeepsThePassFreeAndOpensNothingElse) {
+    for (const int rebuilt : {4, 5}) {
+        SCOPED_TRACE(rebuilt);
+        const std::vector<NodeSpec> nodes = {{NODE_START, 60, 300},
+                                             {NODE_CLASSIC, 200, 300},
+                                             {NODE_CLASSIC, 300, 300},
+                                             {NODE_CLASSIC, 400, 300}};
+        const std::vector<std::vector<int>> links = {{2}, {1, 3}, {2, 4}, {3}};
+        std::map<std::string, std::string> files = mapfixtures::mapFiles("5", nodes, links);
+        files.merge(mapfixtures::mapFiles("4", nodes, links));
+        AreaMap a(5, files);
+        ProgressRecord* five = a.profile.challengeRecords[4];
+        ProgressRecord* four = a.profile.challengeRecords[3];
+        for (ProgressRecord* area : {five, four}) {
+            area[1].unlocked = 1;
+            area[1].bestResult = 9;
+        }
+        a.profile.itemCounts[ITEM_AVALANCHE_SUPERBOMB] = 1;
+        a.initialize();
+        a.map->show(true);
+        a.map->StartAvalanche();
+        EXPECT_EQ(a.profile.itemCounts[ITEM_AVALANCHE_SUPERBOMB], 0);
+        a.frames(5);
+        a.map->initialize(a.background.get(), lang::String(rebuilt), &a.profile, &a.options);
+        a.map->show(true);
+        a.frames(60);
+        EXPECT_EQ(five[2].blocked, 0) << "the superbomb was spent on this pass";
+        EXPECT_EQ(five[2].unlocked, 1) << "node 2 was won, so the pass opened";
+        EXPECT_EQ(four[2].unlocked, 0) << "nothing of another area opens";
+        EXPECT_EQ(a.map->getNode(2)->locked, rebuilt == 4);
+        EXPECT_EQ(a.map->getIceBoulder(), nullptr);
+    }
+}
+
 TEST(MapSecrets, easterCoinsRiseFromTheRectangleUpToTenAnArea) {
     AreaMap a = chain(3, 3);
     a.initialize();

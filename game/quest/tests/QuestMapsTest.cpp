@@ -9,6 +9,8 @@
 
 #include "engine/ButtonSprite.h"
 #include "engine/RectButtonSprite.h"
+#include "game/quest/Flag.h"
+#include "game/quest/MapNodeSprite.h"
 #include "game/quest/tests/MapFixtures.h"
 
 using lang::Ref;
@@ -44,6 +46,16 @@ struct Player : mapfixtures::MapScreen {
         return x >= 0 && x < 800 && y >= 0 && y < 600;
     }
     void click(int node) { pressOn(*map->getNode(node)); }
+    // The flag stands on the current node, or as near as the last step of a walk leaves it.
+    void expectFlagOnCurrentNode(const std::string& after) {
+        const MapNodeSprite& node = *map->getNode(map->getCurrentNode());
+        Flag& flag = *map->getFlag();
+        const int slack = std::max(flag.getSpeed(), 1);
+        EXPECT_NEAR(flag.getX() + flag.getWidth() / 2, node.centreX(), slack)
+            << after << ": the flag is not on node " << map->getCurrentNode() + 1;
+        EXPECT_NEAR(flag.getY() + flag.getHeight() / 2 + Flag::kAreaLift, node.centreY(), slack)
+            << after << ": the flag is not on node " << map->getCurrentNode() + 1;
+    }
     // Scrolls with the arrows until the node is on the screen, trying every way the arrows lead;
     // false when none does.
     bool bringIntoView(int node) {
@@ -133,6 +145,7 @@ TEST_F(QuestMaps, everyAreaCanBePlayedThroughFromItsStartToItsExit) {
                 p.click(target);
                 ASSERT_EQ(p.map->getCurrentNode(), target) << "node " << target + 1 << " refused the click";
                 p.settle();
+                p.expectFlagOnCurrentNode("the click on node " + std::to_string(target + 1));
             }
             ASSERT_TRUE(p.onScreen(target))
                 << "node " << target + 1 << " went off the screen: map at " << p.map->getX() << ","
@@ -151,6 +164,7 @@ TEST_F(QuestMaps, everyAreaCanBePlayedThroughFromItsStartToItsExit) {
             Map::g_sprBigPopUp->show(false);
             p.map->ShowBlackDrop(false);
             p.settle();
+            p.expectFlagOnCurrentNode("the win of node " + std::to_string(target + 1));
         }
         for (int i = 0; i < p.map->getNodeCount(); ++i) {
             MapNodeSprite* n = p.map->getNode(i);

@@ -168,7 +168,7 @@ TEST_F(QuestWalk, fromTheWorldMapThroughAreaOneToTheRoadToAreaTwo) {
     }
     ASSERT_TRUE(exitOpened);
     EXPECT_EQ(profile.itemCounts[ITEM_PUZZLE_UNLOCK], 1) << "node 4's puzzle opened the parlor's puzzles";
-    EXPECT_FALSE(area->ShopIsLocked()) << "node 4 opened the shop beside it";
+    EXPECT_FALSE(area->ShopIsLocked()) << "the shop opened beside a node that opened";
     frames(*area, 5);
     EXPECT_GE(canvas.count("showareaunlockpopup"), 1) << "the exit's opening tells the canvas";
 

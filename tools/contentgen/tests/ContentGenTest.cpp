@@ -16,6 +16,7 @@
 #include "tools/contentgen/Composition.h"
 #include "tools/contentgen/Generator.h"
 #include "tools/contentgen/MapArt.h"
+#include "tools/contentgen/MapLayerArt.h"
 #include "tools/contentgen/MusicTracks.h"
 #include "tools/contentgen/SoundEffects.h"
 #include "tools/soundkit/WavFile.h"
@@ -395,6 +396,24 @@ TEST(Content, generatesEveryAssetTheGameBindsAndEachDecodes) {
     const artkit::Raster sheet = artkit::readPng(out.path / "contact-sheet.png");
     EXPECT_GT(sheet.width * sheet.height, 1600 * 1800);
     EXPECT_TRUE(fs::exists(out.path / "manifest.txt"));
+}
+
+TEST(MapLayerArt, aStretchTwoFlagPathsShareIsOneTrail) {
+    TempFolder folder;
+    fs::create_directories(folder.path);
+    const fs::path file = folder.path / "control_9.txt";
+    std::ofstream(file) << "; two walks and one through the shop between them\n"
+                           "1 2 0 0 10 0\n2 3 10 0 20 0\n1 3 0 0 10 0 20 0\n"
+                           "3 1 20 0 10 0 0 0\n1 4 0 0 10 0 10 10 20 10\n5 5 7 7\n";
+    const std::vector<std::vector<TrailPoint>> trails = readTrails(file);
+    std::vector<std::vector<std::pair<double, double>>> got;
+    for (const std::vector<TrailPoint>& trail : trails) {
+        got.emplace_back();
+        for (const TrailPoint& p : trail) got.back().push_back({p.x, p.y});
+    }
+    const std::vector<std::vector<std::pair<double, double>>> expected = {
+        {{0, 0}, {10, 0}}, {{10, 0}, {20, 0}}, {{10, 0}, {10, 10}, {20, 10}}, {{7, 7}}};
+    EXPECT_EQ(got, expected);
 }
 
 TEST(BlockArt, everyBlockCodeHasItsPictureAndHighlightsAreBrighter) {

@@ -20,6 +20,7 @@ struct Node {
     int type;
     int x, y;
     int scripted = 0;
+    int colours = 3;
 };
 
 // A PNG header of the size, enough for the lint's size test.
@@ -55,8 +56,9 @@ struct Map {
             std::to_string(total < 0 ? challenges : total) + " " + std::to_string(nodes.size()) + "\n";
         for (size_t i = 0; i < nodes.size(); ++i)
             data += std::to_string(i + 1) + " " + std::to_string(nodes[i].x) + " " +
-                    std::to_string(nodes[i].y) + " " + std::to_string(nodes[i].type) + " 0 20 9 3 4 " +
-                    std::to_string(nodes[i].scripted) + " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
+                    std::to_string(nodes[i].y) + " " + std::to_string(nodes[i].type) + " 0 20 9 " +
+                    std::to_string(nodes[i].colours) + " 4 " + std::to_string(nodes[i].scripted) +
+                    " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
         std::vector<std::string> lists(nodes.size());
         std::string paths;
         for (const auto& [a, b] : links) {
@@ -76,7 +78,8 @@ struct Map {
     }
 };
 
-// Area 1 as the rules want it: start 1, node 4 beside the shop 5, node 7 beside the casino 8, exit 9.
+// Area 1 as the rules want it: start 1, then 2, 3 and node 4, whose success opens 6 and with it the
+// shop 5 beside 6; node 6 opens node 7 and the exit 9, and node 7 opens 10 and with it the casino 8.
 Map areaOne() {
     return {"1",
             {{10, 50, 300},
@@ -87,8 +90,9 @@ Map areaOne() {
              {0, 450, 300},
              {0, 550, 300},
              {9, 550, 150},
-             {11, 650, 300}},
-            {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {4, 6}, {6, 7}, {7, 8}, {6, 9}},
+             {11, 650, 300},
+             {0, 650, 150}},
+            {{1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 6}, {6, 7}, {6, 9}, {7, 10}, {8, 10}},
             -1,
             {}};
 }
@@ -192,11 +196,33 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
         {"a wrong header", [](std::vector<Map>& m) { m[0].total = 3; }, "the header says 3 challenges"},
         {"a scripted neighbour of the start", [](std::vector<Map>& m) { m[0].nodes[1].scripted = 1; },
          "is scripted or blocked"},
-        {"node 4 away from the shop",
+        {"the shop beside node 4",
          [](std::vector<Map>& m) {
-             m[0].links[3] = {3, 5};
+             m[0].links.push_back({4, 5});
          },
-         "node 4 opens the puzzle"},
+         "+mapconn_1: node 4 explains the shop: a shop must still be shut when node 4 is first won"},
+        {"the shop beside a node that opens before node 4",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({2, 5});
+         },
+         "node 4 explains the shop: a shop must"},
+        {"the casino lent before node 7 by the shop",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({5, 8});
+         },
+         "node 7 explains the casino: a casino must"},
+        {"the casino beside node 7",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({7, 8});
+         },
+         "node 7 explains the casino: a casino must"},
+        {"node 7 out of reach",
+         [](std::vector<Map>& m) {
+             m[0].links[5] = {6, 6};
+         },
+         "node 7 explains the casino, but the start never leads to it"},
+        {"node 4 scripted", [](std::vector<Map>& m) { m[0].nodes[3].scripted = 1; },
+         "node 4 opens the puzzle parlor and explains the shop: a challenge"},
         {"node 7 beside the exit",
          [](std::vector<Map>& m) {
              m[0].links.push_back({7, 9});
@@ -207,6 +233,13 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
              m[0].unpathed.push_back({2, 3});
          },
          "no path for the flag between nodes 2 and 3"},
+        {"a pair the shop lends without a path",
+         [](std::vector<Map>& m) {
+             m[0].links.push_back({5, 2});
+         },
+         "no path for the flag between nodes 2 and 6, which a shop or casino beside node 2 makes neighbours"},
+        {"a colour count past the board's", [](std::vector<Map>& m) { m[0].nodes[1].colours = 9; },
+         "+mapdata_1: line 3: node 2 has 9 colours"},
         {"a node off the picture", [](std::vector<Map>& m) { m[0].nodes[6].x = 900; },
          "lies off the map's picture"},
         {"a refused file", [](std::vector<Map>& m) { m[0].nodes[3].type = 14; },
@@ -228,6 +261,30 @@ TEST(MapLint, eachRuleFailsOnItsOwnFault) {
         EXPECT_NE(problems.find(c.says), std::string::npos) << c.fault << ":\n" << problems;
     }
     EXPECT_NE(joined(lint({areaOne()}, 60)).find("leaves no click area"), std::string::npos);
+}
+
+TEST(MapLint, aPairTheShopLendsHasAPathThroughTheShop) {
+    // The shop 5 beside node 2 lends it node 6; the flag-path file gets one more line.
+    Map m = areaOne();
+    m.links.push_back({5, 2});
+    const auto lintWith = [&m](const std::string& line) {
+        std::map<std::string, std::vector<uint8_t>> items;
+        m.into(items);
+        const std::vector<uint8_t> more = text(line);
+        items["control_1"].insert(items["control_1"].end(), more.begin(), more.end());
+        for (int a = 1; a <= 10; ++a) items["iBackground" + std::to_string(a)] = png(800, 600);
+        return joined(lintMaps([&](const std::string& name) {
+            const auto found = items.find(name);
+            return found == items.end() ? std::vector<uint8_t>() : found->second;
+        }));
+    };
+    std::string problems = lintWith("2 6 150 300 350 150 450 300\n");
+    EXPECT_EQ(problems.find("nodes 2 and 6"), std::string::npos) << problems;
+    problems = lintWith("2 6 150 300 300 300 450 300\n");
+    EXPECT_NE(
+        problems.find("+control_1: line 11: the path between nodes 2 and 6 does not run through the shop"),
+        std::string::npos)
+        << problems;
 }
 
 TEST(MapLint, theScriptedSetPiecesNeedTheirNodes) {
