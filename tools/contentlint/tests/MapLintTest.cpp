@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -48,6 +49,7 @@ struct Map {
     std::vector<std::pair<int, int>> links;
     int total = -1;  // -1: counted
     std::vector<std::pair<int, int>> unpathed;
+    std::vector<std::array<int, 3>> lent = {};  // a pair a shop or casino lends, and the lender: no link
 
     void into(std::map<std::string, std::vector<uint8_t>>& items) const {
         int challenges = 0;
@@ -61,15 +63,18 @@ struct Map {
                     " 0 -1 -1 -1 -1 0 0 0 0 0 0 0 N\n";
         std::vector<std::string> lists(nodes.size());
         std::string paths;
+        const auto path = [&](int a, int b, std::vector<int> through) {
+            paths += std::to_string(a) + " " + std::to_string(b);
+            for (const int n : through)
+                paths += " " + std::to_string(nodes[size_t(n - 1)].x) + " " + std::to_string(nodes[size_t(n - 1)].y);
+            paths += "\n";
+        };
         for (const auto& [a, b] : links) {
             lists[size_t(a - 1)] += " " + std::to_string(b);
             lists[size_t(b - 1)] += " " + std::to_string(a);
-            if (std::find(unpathed.begin(), unpathed.end(), std::pair{a, b}) != unpathed.end()) continue;
-            const Node& p = nodes[size_t(a - 1)];
-            const Node& q = nodes[size_t(b - 1)];
-            paths += std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(p.x) + " " +
-                     std::to_string(p.y) + " " + std::to_string(q.x) + " " + std::to_string(q.y) + "\n";
+            if (std::find(unpathed.begin(), unpathed.end(), std::pair{a, b}) == unpathed.end()) path(a, b, {a, b});
         }
+        for (const auto& [a, b, lender] : lent) path(a, b, {a, lender, b});
         std::string conn;
         for (size_t i = 0; i < nodes.size(); ++i) conn += std::to_string(i + 1) + lists[i] + "\n";
         items["mapdata_" + name] = text(data);
@@ -336,7 +341,8 @@ TEST(MapLint, aScrollingAreaIsCheckedWhereEachNodesActivationLeavesTheMap) {
             {{10, 100, 300}, {0, 500, 300}, {8, 900, 300}, {0, 1300, 300}, {11, 1500, 300}},
             {{1, 2}, {2, 3}, {3, 4}, {4, 5}},
             -1,
-            {}};
+            {},
+            {{2, 4, 3}}};
     EXPECT_EQ(joined(lintItems({six}, screenItems("700 10", 1600))), "");
     six.nodes[4].y = 545;
     const std::string problems = joined(lintItems({six}, screenItems("700 10", 1600)));
