@@ -3,9 +3,8 @@
 // and benchmarks. The server is Xvfb on the first free display, which it reports through a pipe
 // (-displayfd), with a small window manager (evilwm), which full screen needs; both are started by
 // the constructor and stopped by the destructor, and die with the test even when the test crashes. The game
-// runs with a private settings folder, no sound device and SDL's software renderer presenting without OpenGL,
-// so that the server holds exactly what the game drew and no GL driver's libraries count in the game's
-// memory; the test reads the window's pixels back, moves the pointer, clicks and types through the XTEST
+// runs as a player starts it, with a private settings folder and OpenAL's null output as its sound device;
+// the test reads the window's pixels back, moves the pointer, clicks and types through the XTEST
 // extension as a player would, and waits for the program to end or ends it. The settings folder lives as long
 // as the object, so a second launch finds what the first one stored.
 //
