@@ -27,6 +27,9 @@ constexpr int kStreamBuffers = 4;
 // The largest sound decoded whole: a few minutes of stereo at 48 kHz.
 constexpr size_t kMaxSampleBytes = size_t{256} << 20;
 constexpr auto kStreamingPeriod = std::chrono::milliseconds(20);
+// Rounds of the streaming thread with nothing audible before the device pauses: the last sound's
+// tail leaves the device's buffer first.
+constexpr int kQuietRoundsBeforePause = 10;
 constexpr float kMinPitch = 1.0f / 256.0f;
 constexpr float kMaxPitch = 255.0f;
 
@@ -82,6 +85,10 @@ struct SoundSystem::Engine {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    // While nothing is audible the device mixes nothing: its thread sleeps, and so does the streamer.
+    bool devicePaused = false;
     bool directChannels = false;
     std::array<Voice, kChannels> voices;
     uint32_t lastGeneration = 0;
@@ -200,11 +207,36 @@ struct SoundSystem::Engine {
         }
     }
 
+    bool audible() const {
+        for (const Voice& voice : voices) {
+            if (voice.generation != 0 && !voice.paused && !voice.ended()) return true;
+        }
+        return false;
+    }
+
+    // Before a source starts: the device mixes again, and the streamer watches the play.
+    void wake() {
+        if (devicePaused) {
+            resumeDevice(device);
+            devicePaused = false;
+        }
+        streamerKick = true;
+        streamerWake.notify_all();
+    }
+
     void streamingLoop() {
         std::unique_lock<std::mutex> lock(mutex);
+        int quietRounds = 0;
         while (!streamerStop) {
             pump();
-            streamerWake.wait_for(lock, kStreamingPeriod, [this] { return streamerStop || streamerKick; });
+            quietRounds = audible() ? 0 : quietRounds + 1;
+            if (quietRounds >= kQuietRoundsBeforePause && pauseDevice) {
+                if (!devicePaused) pauseDevice(device);
+                devicePaused = true;
+                streamerWake.wait(lock, [this] { return streamerStop || streamerKick; });
+            } else {
+                streamerWake.wait_for(lock, kStreamingPeriod, [this] { return streamerStop || streamerKick; });
+            }
             streamerKick = false;
         }
     }
@@ -245,6 +277,11 @@ struct SoundSystem::Engine {
         attributes.push_back(0);
         context = alcCreateContext(device, attributes.data());
         if (!context || !alcMakeContextCurrent(context)) return false;
+        if (!config.loopback && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+            if (!resumeDevice) pauseDevice = nullptr;
+        }
         directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
         alDistanceModel(AL_NONE);
         alGetError();
@@ -278,6 +315,9 @@ struct SoundSystem::Engine {
         context = nullptr;
         device = nullptr;
         renderSamples = nullptr;
+        pauseDevice = nullptr;
+        resumeDevice = nullptr;
+        devicePaused = false;
     }
 
     // True when the sound belongs to the device open now.
@@ -354,6 +394,7 @@ struct SoundSystem::Engine {
         alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(sample.buffer_));
         alSourcei(voice->source, AL_LOOPING, sample.looping_ ? AL_TRUE : AL_FALSE);
         configure(*voice, settings);
+        wake();
         alSourcePlay(voice->source);
         return voice->handle(index);
     }
@@ -372,10 +413,9 @@ struct SoundSystem::Engine {
         voice->rate = stream.source_->format().rate;
         alSourcei(voice->source, AL_LOOPING, AL_FALSE);
         configure(*voice, settings);
+        wake();
         feed(*voice);
         stream.channel_ = voice->handle(index);
-        streamerKick = true;
-        streamerWake.notify_all();
         return stream.channel_;
     }
 
@@ -389,8 +429,12 @@ struct SoundSystem::Engine {
         Voice* voice = lookup(channel);
         if (!voice || voice->ended() || voice->paused == paused) return;
         voice->paused = paused;
-        if (paused) alSourcePause(voice->source);
-        else if (voice->stream) feed(*voice);
+        if (paused) {
+            alSourcePause(voice->source);
+            return;
+        }
+        wake();
+        if (voice->stream) feed(*voice);
         else alSourcePlay(voice->source);
     }
 };
@@ -444,6 +488,12 @@ bool SoundSystem::isStarted() {
     Engine& e = engine();
     std::lock_guard<std::mutex> lock(e.mutex);
     return e.started;
+}
+
+bool SoundSystem::isMixing() {
+    Engine& e = engine();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    return e.started && !e.devicePaused;
 }
 
 std::unique_ptr<SoundSystem::Sample> SoundSystem::createSample(const uint8_t* bytes, size_t size) {
