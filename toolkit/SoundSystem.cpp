@@ -26,10 +26,14 @@ constexpr uint32_t kMaxGeneration = (1u << (31 - kIndexBits)) - 1;
 constexpr int kStreamBuffers = 4;
 // The largest sound decoded whole: a few minutes of stereo at 48 kHz.
 constexpr size_t kMaxSampleBytes = size_t{256} << 20;
-constexpr auto kStreamingPeriod = std::chrono::milliseconds(20);
-// Rounds of the streaming thread with nothing audible before the device pauses: the last sound's
-// tail leaves the device's buffer first.
-constexpr int kQuietRoundsBeforePause = 10;
+// A stream's buffers hold 400 ms: refilled every 50 ms, they never run dry. While only samples play,
+// the streaming thread looks only for the moment when all have ended.
+constexpr auto kStreamingPeriod = std::chrono::milliseconds(50);
+constexpr auto kWatchingPeriod = std::chrono::milliseconds(100);
+// Nothing audible for this long pauses the device: the last sound's tail leaves its buffer first.
+constexpr auto kQuietBeforePause = std::chrono::milliseconds(200);
+// The mixing rate of the sound library the game was made for.
+constexpr int kMixingRate = 22050;
 constexpr float kMinPitch = 1.0f / 256.0f;
 constexpr float kMaxPitch = 255.0f;
 
@@ -207,11 +211,15 @@ struct SoundSystem::Engine {
         }
     }
 
-    bool audible() const {
+    enum class Playing { nothing, samples, streams };
+    Playing playing() const {
+        Playing what = Playing::nothing;
         for (const Voice& voice : voices) {
-            if (voice.generation != 0 && !voice.paused && !voice.ended()) return true;
+            if (voice.generation == 0 || voice.paused || voice.ended()) continue;
+            if (voice.stream) return Playing::streams;
+            what = Playing::samples;
         }
-        return false;
+        return what;
     }
 
     // Before a source starts: the device mixes again, and the streamer watches the play.
@@ -226,16 +234,21 @@ struct SoundSystem::Engine {
 
     void streamingLoop() {
         std::unique_lock<std::mutex> lock(mutex);
-        int quietRounds = 0;
+        auto lastAudible = std::chrono::steady_clock::now();
+        const auto woken = [this] { return streamerStop || streamerKick; };
         while (!streamerStop) {
             pump();
-            quietRounds = audible() ? 0 : quietRounds + 1;
-            if (quietRounds >= kQuietRoundsBeforePause && pauseDevice) {
+            const Playing what = playing();
+            const auto now = std::chrono::steady_clock::now();
+            if (what != Playing::nothing) lastAudible = now;
+            if (what == Playing::streams) {
+                streamerWake.wait_for(lock, kStreamingPeriod, woken);
+            } else if (now - lastAudible < kQuietBeforePause || !pauseDevice) {
+                streamerWake.wait_for(lock, kWatchingPeriod, woken);
+            } else {
                 if (!devicePaused) pauseDevice(device);
                 devicePaused = true;
-                streamerWake.wait(lock, [this] { return streamerStop || streamerKick; });
-            } else {
-                streamerWake.wait_for(lock, kStreamingPeriod, [this] { return streamerStop || streamerKick; });
+                streamerWake.wait(lock, woken);
             }
             streamerKick = false;
         }
@@ -270,8 +283,10 @@ struct SoundSystem::Engine {
         if (config.loopback) {
             attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                           ALC_FREQUENCY, config.loopbackRate};
-        } else if (config.mixBufferMs > 0) {
-            attributes = {ALC_REFRESH, std::max(1, 1000 / config.mixBufferMs)};
+        } else {
+            attributes = {ALC_FREQUENCY, kMixingRate};
+            if (config.mixBufferMs > 0)
+                attributes.insert(attributes.end(), {ALC_REFRESH, std::max(1, 1000 / config.mixBufferMs)});
         }
         if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
         attributes.push_back(0);
