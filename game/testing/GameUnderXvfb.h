@@ -47,6 +47,9 @@ public:
     // Another program to start in place of the game, with its arguments: a build of the game for
     // measurements.
     void setProgram(std::string program, std::vector<std::string> arguments = {});
+    // From the next launch on: OpenAL's null output as the sound device (the default), or no sound
+    // device at all.
+    void setSoundDevice(bool on) { soundDevice_ = on; }
     // The game's standard output and error go to the end of this file from the next launch on (else
     // stdout is dropped and stderr is the test's).
     void setLogFile(std::string path) { logFile_ = std::move(path); }
@@ -104,6 +107,7 @@ private:
     std::string program_;
     std::vector<std::string> arguments_;
     std::string logFile_;
+    bool soundDevice_ = true;
     std::string displayName_;
     pid_t server_ = -1;
     pid_t windowManager_ = -1;
