@@ -20,6 +20,12 @@ fi
 
 bash bench/game_play.sh
 out=build/bench
+# Desktop programs expect a session bus, as every desktop session has one (Klickety ends without it).
+bus=$(mktemp)
+dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$bus" 4>"$bus.pid"
+trap 'kill "$(cat "$bus.pid")"; rm -f "$bus" "$bus.pid"' EXIT
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$bus")
+export DBUS_SESSION_BUS_ADDRESS
 declare -A program=([swell-foop]=/usr/games/swell-foop [klickety]=/usr/games/klickety
                     [samegame]=/usr/games/sgt-samegame)
 names=(swell-foop klickety samegame)
