@@ -303,13 +303,14 @@ TEST_F(LoaderFrame, TheSoundRetryWaitsBesideTheLoaderNotBeforeIt) {
     host.duringSleep = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         retrying = true;
+        changed.notify_all();
         waitedOut = !changed.wait_for(lock, std::chrono::seconds(3), [&] { return released; });
     };
     frame->start();
     ASSERT_TRUE(eventually([&] { return canvas->visible(); })) << "the game starts while sound waits";
     {
-        std::lock_guard<std::mutex> lock(mutex);
-        EXPECT_TRUE(retrying);
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return retrying; }));
         released = true;
     }
     changed.notify_all();
