@@ -82,7 +82,8 @@ public:
                 for (std::string line; std::getline(sched, line);) {
                     if (line.rfind("se.sum_exec_runtime", 0) != 0) continue;
                     const size_t colon = line.find(':');
-                    if (colon != std::string::npos) seen_[entry->d_name] = std::atof(line.c_str() + colon + 1);
+                    if (colon != std::string::npos)
+                        seen_[entry->d_name] = std::atof(line.c_str() + colon + 1);
                     break;
                 }
             }
@@ -292,14 +293,18 @@ int measureGame(const char* outFile, const std::string& game, const std::string&
     }
 
     Report report;
-    report.add("startup_ms", median(withDevice), "start-up to the first start-menu frame, with a sound device: %.0f ms",
-               "target under 400 ms");
+    report.add("startup_ms", median(withDevice),
+               "start-up to the first start-menu frame, with a sound device: %.0f ms", "target under 400 ms");
     report.add("startup_nodevice_ms", median(withoutDevice),
-               "start-up to the first start-menu frame, without a sound device: %.0f ms", "target under 400 ms");
+               "start-up to the first start-menu frame, without a sound device: %.0f ms",
+               "target under 400 ms");
     report.add("shown_ms", median(shown), "window shown after exec: %.0f ms");
-    report.add("play_cpu", median(play), "whole-process CPU in play: %.2f %% of a core", "target at most 2 %");
-    report.add("rest_cpu", median(rest), "whole-process CPU at rest: %.2f %% of a core", "target at most 0.3 %");
-    report.add("fuse_cpu", median(fuse), "whole-process CPU with every tick presented (the fuse burning): %.2f %% of a core",
+    report.add("play_cpu", median(play), "whole-process CPU in play: %.2f %% of a core",
+               "target at most 2 %");
+    report.add("rest_cpu", median(rest), "whole-process CPU at rest: %.2f %% of a core",
+               "target at most 0.3 %");
+    report.add("fuse_cpu", median(fuse),
+               "whole-process CPU with every tick presented (the fuse burning): %.2f %% of a core",
                "target at most 5 %");
     report.add("rss_mb", median(resident), "resident memory in play: %.1f MB", "target at most 60 MB");
     report.add("frame_median_ms", percentile(frameCpu, 0.5), "render+main frame CPU in play, median: %.3f ms",

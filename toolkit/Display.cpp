@@ -313,7 +313,9 @@ util::Point Display::pointer() const {
 
 void Display::warpPointer(int x, int y) {
     int windowX = x, windowY = y;
-    if (renderer_) SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &windowX, &windowY);
+    if (renderer_)
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &windowX,
+                                  &windowY);
     SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 

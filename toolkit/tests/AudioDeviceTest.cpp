@@ -57,7 +57,9 @@ bool within(std::chrono::seconds limit, bool (*holds)()) {
     return true;
 }
 
-bool resting() { return !SoundSystem::isMixing(); }
+bool resting() {
+    return !SoundSystem::isMixing();
+}
 
 }  // namespace
 

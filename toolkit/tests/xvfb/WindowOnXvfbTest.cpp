@@ -40,7 +40,8 @@ public:
         if (pipe(fds) != 0) return "";
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                              screen, "-nolisten",  "tcp",      nullptr};
         // Forked before any thread of the test starts; the server dies with the test, even a crashed one.
         const pid_t parent = getpid();
         pid_ = fork();
