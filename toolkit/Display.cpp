@@ -279,9 +279,9 @@ void Display::presentScaled(const util::Region& damage, bool whole) {
 
 void Display::present(bool force) {
     if (!window_ || !image_) return;
-    const bool renderer = chooseRenderer();
+    const bool ready = chooseRenderer();
     const util::Region damage = image_->takeDamage();
-    if (!renderer || (damage.isEmpty() && !force)) return;
+    if (!ready || (damage.isEmpty() && !force)) return;
     // A forced present shows the whole image: the window's pixels may be new.
     if (renderer_) {
         presentScaled(damage, force);
