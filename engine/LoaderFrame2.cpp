@@ -37,6 +37,7 @@ LoaderFrame2::Environment LoaderFrame2::Environment::system() {
 LoaderFrame2::LoaderFrame2() : environment_(Environment::system()) {}
 
 LoaderFrame2::~LoaderFrame2() {
+    joinSoundRetry();
     // Its threads may call back into the frame.
     if (canvas_) canvas_->stop();
     lang::releaseAndClear(canvas_);
@@ -80,18 +81,37 @@ bool LoaderFrame2::goCanvas(GameCanvas2* canvas) {
 
 void LoaderFrame2::showCanvas() {}
 
+LoaderFrame2::SoundSettings LoaderFrame2::soundSettings() const {
+    SoundSettings settings;
+    if (user_) {
+        settings.mixBuffer = user_->getIntOption("MIXBUFFER", -1);
+        settings.alternativeOutput = user_->getIntOption("USEWINMM", 0) != 0;
+    }
+    return settings;
+}
+
 bool LoaderFrame2::soundInit() {
-    const int mixBuffer = user_ ? user_->getIntOption("MIXBUFFER", -1) : -1;
-    const bool alternativeOutput = user_ && user_->getIntOption("USEWINMM", 0) != 0;
-    if (environment_.startSound(mixBuffer, alternativeOutput)) return true;
+    const SoundSettings settings = soundSettings();
+    return environment_.startSound(settings.mixBuffer, settings.alternativeOutput) || retrySound(settings);
+}
+
+bool LoaderFrame2::retrySound(const SoundSettings& settings) {
     environment_.sleep(kSoundRetryMs);
-    if (environment_.startSound(mixBuffer, alternativeOutput)) return true;
-    return environment_.startSound(mixBuffer, true);
+    if (environment_.startSound(settings.mixBuffer, settings.alternativeOutput)) return true;
+    return environment_.startSound(settings.mixBuffer, true);
+}
+
+void LoaderFrame2::joinSoundRetry() {
+    if (soundRetry_.joinable()) soundRetry_.join();
 }
 
 void LoaderFrame2::start() {
     if (!stopped_) return;
-    soundInit();
+    joinSoundRetry();
+    const SoundSettings settings = soundSettings();
+    // Clips loaded before sound starts load again when first played.
+    if (!environment_.startSound(settings.mixBuffer, settings.alternativeOutput))
+        soundRetry_ = std::thread([this, settings] { retrySound(settings); });
     joinLoader();
     stopped_ = false;
     loaderThread_ = new lang::Thread(static_cast<lang::Runnable*>(this));
@@ -194,6 +214,8 @@ void LoaderFrame2::destroy() {
     joinLoader();
     stop();
     if (canvas_) canvas_->destroy();
+    // A sound start still under way would outlast the stop.
+    joinSoundRetry();
     environment_.stopSound();
     PostQuitMessage(0);
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 #include "corelib/lang/String.h"
 #include "corelib/lang/Thread.h"
@@ -87,7 +88,9 @@ public:
     // Starts sound from "MIXBUFFER" and "USEWINMM", once more after 3000 ms, then with the alternative
     // output; true when it started.
     virtual bool soundInit();
-    // While stopped: sound, then the loader thread running run().
+    // While stopped: sound, then the loader thread running run(). When the first sound start fails, the
+    // rest of soundInit runs on a thread of its own beside the loader, so that the loading screen does
+    // not wait for it.
     virtual void start();
     // Sound, then run() on the calling thread.
     virtual void startnow();
@@ -133,7 +136,17 @@ protected:
     lang::String baseFolder_;
 
 private:
+    struct SoundSettings {
+        int mixBuffer = -1;
+        bool alternativeOutput = false;
+    };
+    SoundSettings soundSettings() const;
+    // soundInit after its first start failed.
+    bool retrySound(const SoundSettings& settings);
+    void joinSoundRetry();
+
     Environment environment_;
+    std::thread soundRetry_;
     // Orders the loader thread's start of the canvas against stop.
     std::mutex startMutex_;
     std::atomic<bool> destroyed_{false};

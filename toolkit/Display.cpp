@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "corelib/lang/Lock.h"
 #include "toolkit/Cursor.h"
@@ -24,8 +25,7 @@ util::Dimension FitWindowToArea(int width, int height, const util::RectangleNM& 
 }
 
 Display::~Display() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    dropRenderer();
     if (window_) SDL_DestroyWindow(window_);
     lang::release(image_);
     if (videoStarted_) {
@@ -43,18 +43,49 @@ bool Display::open(int width, int height) {
         videoStarted_ = true;
         // Closing the window is the frame's business, not a quit of its own.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The window's surface stays the server's own image: SDL would otherwise stand a GL texture
+        // behind it, and a software GL costs more than the whole game.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Full screen scales the image: smoothly.
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_HIDDEN);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return false;
     }
     image_ = new WindowImage(width, height);
     if (!image_->valid()) return false;
-    return makeTexture();
+    image_->addDamage(util::RectangleNM(0, 0, width, height));
+    return true;
+}
+
+bool Display::chooseRenderer() {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSizeInPixels(window_, &windowWidth, &windowHeight);
+    const bool oneToOne = windowWidth == width() && windowHeight == height();
+    if (oneToOne == (renderer_ == nullptr)) return true;
+    // The new way of showing starts from the whole image.
+    image_->addDamage(util::RectangleNM(0, 0, width(), height()));
+    if (oneToOne) {
+        dropRenderer();
+        return true;
+    }
+    {
+        const SystemAllocationScope systemAllocations;
+        // Over the window's surface: scaling in software costs less than a software GL, and needs no
+        // new window.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer_ && makeTexture()) return true;
+    dropRenderer();
+    return false;
+}
+
+void Display::dropRenderer() {
+    const SystemAllocationScope systemAllocations;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
 }
 
 uint32_t Display::textureFormat() const {
@@ -82,7 +113,6 @@ bool Display::makeTexture() {
         // The logical size scales the image to the window with black bars and maps the mouse back.
         SDL_RenderSetLogicalSize(renderer_, width(), height());
     }
-    image_->addDamage(util::RectangleNM(0, 0, width(), height()));
     return true;
 }
 
@@ -155,8 +185,9 @@ void Display::resize(int width, int height) {
     }
     image_->release();
     image_ = image;
+    image_->addDamage(util::RectangleNM(0, 0, width, height));
+    dropRenderer();
     SDL_SetWindowSize(window_, width, height);
-    makeTexture();
 }
 
 util::RectangleNM Display::availableArea() const {
@@ -181,25 +212,82 @@ void Display::upload(const util::RectangleNM& area) {
                       image_->getImageBufferWidth());
 }
 
-void Display::present(bool force) {
-    if (!texture_) return;
-    const util::Region damage = image_->takeDamage();
-    if (damage.isEmpty() && !force) return;
+void Display::copyToSurface(SDL_Surface* surface, const util::RectangleNM& area) {
+    const uint32_t* from = image_->getImageBuffer() + static_cast<size_t>(area.y) * width() + area.x;
+    auto* to = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(area.y) * surface->pitch +
+               static_cast<size_t>(area.x) * surface->format->BytesPerPixel;
+    const int fromPitch = width() * 4;
+    // 0xAARRGGBB words are SDL's ARGB8888. The window shows the colour and never blends the alpha, so
+    // a surface of RGB888 (the same words, the top byte unused) takes them as they are.
+    const uint32_t format = surface->format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int y = 0; y < area.height; ++y) {
+            std::memcpy(to + static_cast<size_t>(y) * surface->pitch,
+                        reinterpret_cast<const uint8_t*>(from) + static_cast<size_t>(y) * fromPitch,
+                        static_cast<size_t>(area.width) * 4);
+        }
+        return;
+    }
+    SDL_ConvertPixels(area.width, area.height, SDL_PIXELFORMAT_ARGB8888, from, fromPitch, format, to,
+                      surface->pitch);
+}
+
+void Display::presentToSurface(const util::Region& damage, bool whole) {
+    const SystemAllocationScope systemAllocations;
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != width() || surface->h != height()) return;
+    std::vector<SDL_Rect> rects;
+    {
+        lang::Lock lock(*image_);
+        if (!image_->getImageBuffer()) return;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (whole) {
+            copyToSurface(surface, util::RectangleNM(0, 0, width(), height()));
+        } else {
+            rects.reserve(static_cast<size_t>(damage.getRectCount()));
+            for (int i = 0; i < damage.getRectCount(); ++i) {
+                const util::RectangleNM area = damage.getRect(i);
+                copyToSurface(surface, area);
+                rects.push_back(SDL_Rect{area.x, area.y, area.width, area.height});
+            }
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    }
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    }
+}
+
+void Display::presentScaled(const util::Region& damage, bool whole) {
     {
         lang::Lock lock(*image_);
         const SystemAllocationScope systemAllocations;
-        for (int i = 0; i < damage.getRectCount(); ++i) upload(damage.getRect(i));
+        if (whole) {
+            upload(util::RectangleNM(0, 0, width(), height()));
+        } else {
+            for (int i = 0; i < damage.getRectCount(); ++i) upload(damage.getRect(i));
+        }
     }
     const SystemAllocationScope systemAllocations;
-    // The image covers the whole window unless it is scaled into black bars.
-    int outputWidth = 0, outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0 || outputWidth != width() ||
-        outputHeight != height()) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+}
+
+void Display::present(bool force) {
+    if (!window_ || !image_) return;
+    const bool ready = chooseRenderer();
+    const util::Region damage = image_->takeDamage();
+    if (!ready || (damage.isEmpty() && !force)) return;
+    // A forced present shows the whole image: the window's pixels may be new.
+    if (renderer_) {
+        presentScaled(damage, force);
+    } else {
+        presentToSurface(damage, force);
+    }
 }
 
 util::Point Display::pointer() const {
@@ -217,14 +305,17 @@ util::Point Display::pointer() const {
         windowX = screenX - left;
         windowY = screenY - top;
     }
+    if (!renderer_) return util::Point(windowX, windowY);
     float logicalX = 0, logicalY = 0;
     SDL_RenderWindowToLogical(renderer_, windowX, windowY, &logicalX, &logicalY);
     return util::Point(static_cast<int>(std::floor(logicalX)), static_cast<int>(std::floor(logicalY)));
 }
 
 void Display::warpPointer(int x, int y) {
-    int windowX = 0, windowY = 0;
-    SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &windowX, &windowY);
+    int windowX = x, windowY = y;
+    if (renderer_)
+        SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x), static_cast<float>(y), &windowX,
+                                  &windowY);
     SDL_WarpMouseInWindow(window_, windowX, windowY);
 }
 

@@ -26,7 +26,14 @@ constexpr uint32_t kMaxGeneration = (1u << (31 - kIndexBits)) - 1;
 constexpr int kStreamBuffers = 4;
 // The largest sound decoded whole: a few minutes of stereo at 48 kHz.
 constexpr size_t kMaxSampleBytes = size_t{256} << 20;
-constexpr auto kStreamingPeriod = std::chrono::milliseconds(20);
+// A stream's buffers hold 400 ms: refilled every 50 ms, they never run dry. While only samples play,
+// the streaming thread looks only for the moment when all have ended.
+constexpr auto kStreamingPeriod = std::chrono::milliseconds(50);
+constexpr auto kWatchingPeriod = std::chrono::milliseconds(100);
+// Nothing audible for this long pauses the device: the last sound's tail leaves its buffer first.
+constexpr auto kQuietBeforePause = std::chrono::milliseconds(200);
+// The mixing rate of the sound library the game was made for.
+constexpr int kMixingRate = 22050;
 constexpr float kMinPitch = 1.0f / 256.0f;
 constexpr float kMaxPitch = 255.0f;
 
@@ -82,6 +89,10 @@ struct SoundSystem::Engine {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
     LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    // While nothing is audible the device mixes nothing: its thread sleeps, and so does the streamer.
+    bool devicePaused = false;
     bool directChannels = false;
     std::array<Voice, kChannels> voices;
     uint32_t lastGeneration = 0;
@@ -200,11 +211,45 @@ struct SoundSystem::Engine {
         }
     }
 
+    enum class Playing { nothing, samples, streams };
+    Playing playing() const {
+        Playing what = Playing::nothing;
+        for (const Voice& voice : voices) {
+            if (voice.generation == 0 || voice.paused || voice.ended()) continue;
+            if (voice.stream) return Playing::streams;
+            what = Playing::samples;
+        }
+        return what;
+    }
+
+    // Before a source starts: the device mixes again, and the streamer watches the play.
+    void wake() {
+        if (devicePaused) {
+            resumeDevice(device);
+            devicePaused = false;
+        }
+        streamerKick = true;
+        streamerWake.notify_all();
+    }
+
     void streamingLoop() {
         std::unique_lock<std::mutex> lock(mutex);
+        auto lastAudible = std::chrono::steady_clock::now();
+        const auto woken = [this] { return streamerStop || streamerKick; };
         while (!streamerStop) {
             pump();
-            streamerWake.wait_for(lock, kStreamingPeriod, [this] { return streamerStop || streamerKick; });
+            const Playing what = playing();
+            const auto now = std::chrono::steady_clock::now();
+            if (what != Playing::nothing) lastAudible = now;
+            if (what == Playing::streams) {
+                streamerWake.wait_for(lock, kStreamingPeriod, woken);
+            } else if (now - lastAudible < kQuietBeforePause || !pauseDevice) {
+                streamerWake.wait_for(lock, kWatchingPeriod, woken);
+            } else {
+                if (!devicePaused) pauseDevice(device);
+                devicePaused = true;
+                streamerWake.wait(lock, woken);
+            }
             streamerKick = false;
         }
     }
@@ -238,13 +283,20 @@ struct SoundSystem::Engine {
         if (config.loopback) {
             attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                           ALC_FREQUENCY, config.loopbackRate};
-        } else if (config.mixBufferMs > 0) {
-            attributes = {ALC_REFRESH, std::max(1, 1000 / config.mixBufferMs)};
+        } else {
+            attributes = {ALC_FREQUENCY, kMixingRate};
+            if (config.mixBufferMs > 0)
+                attributes.insert(attributes.end(), {ALC_REFRESH, std::max(1, 1000 / config.mixBufferMs)});
         }
         if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
         attributes.push_back(0);
         context = alcCreateContext(device, attributes.data());
         if (!context || !alcMakeContextCurrent(context)) return false;
+        if (!config.loopback && alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+            pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+            resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+            if (!resumeDevice) pauseDevice = nullptr;
+        }
         directChannels = alIsExtensionPresent("AL_SOFT_direct_channels");
         alDistanceModel(AL_NONE);
         alGetError();
@@ -278,6 +330,9 @@ struct SoundSystem::Engine {
         context = nullptr;
         device = nullptr;
         renderSamples = nullptr;
+        pauseDevice = nullptr;
+        resumeDevice = nullptr;
+        devicePaused = false;
     }
 
     // True when the sound belongs to the device open now.
@@ -354,6 +409,7 @@ struct SoundSystem::Engine {
         alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(sample.buffer_));
         alSourcei(voice->source, AL_LOOPING, sample.looping_ ? AL_TRUE : AL_FALSE);
         configure(*voice, settings);
+        wake();
         alSourcePlay(voice->source);
         return voice->handle(index);
     }
@@ -372,10 +428,9 @@ struct SoundSystem::Engine {
         voice->rate = stream.source_->format().rate;
         alSourcei(voice->source, AL_LOOPING, AL_FALSE);
         configure(*voice, settings);
+        wake();
         feed(*voice);
         stream.channel_ = voice->handle(index);
-        streamerKick = true;
-        streamerWake.notify_all();
         return stream.channel_;
     }
 
@@ -389,8 +444,12 @@ struct SoundSystem::Engine {
         Voice* voice = lookup(channel);
         if (!voice || voice->ended() || voice->paused == paused) return;
         voice->paused = paused;
-        if (paused) alSourcePause(voice->source);
-        else if (voice->stream) feed(*voice);
+        if (paused) {
+            alSourcePause(voice->source);
+            return;
+        }
+        wake();
+        if (voice->stream) feed(*voice);
         else alSourcePlay(voice->source);
     }
 };
@@ -444,6 +503,12 @@ bool SoundSystem::isStarted() {
     Engine& e = engine();
     std::lock_guard<std::mutex> lock(e.mutex);
     return e.started;
+}
+
+bool SoundSystem::isMixing() {
+    Engine& e = engine();
+    std::lock_guard<std::mutex> lock(e.mutex);
+    return e.started && !e.devicePaused;
 }
 
 std::unique_ptr<SoundSystem::Sample> SoundSystem::createSample(const uint8_t* bytes, size_t size) {

@@ -87,6 +87,9 @@ public:
     // Stops every channel and closes the device. Sounds made before stay valid objects but are silent.
     static void stop();
     static bool isStarted();
+    // Whether the device mixes: false once nothing has been audible for a moment (a playback device
+    // with the streaming thread pauses then), true again as the next sound starts.
+    static bool isMixing();
 
     // Null when the bytes are no WAV or Ogg Vorbis sound (or are damaged) or when not started.
     static std::unique_ptr<Sample> createSample(const uint8_t* bytes, size_t size);

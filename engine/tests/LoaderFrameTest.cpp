@@ -79,7 +79,10 @@ struct Host {
             return i < soundAnswers.size() ? soundAnswers[i] : true;
         };
         e.stopSound = [this] { ++soundStops; };
-        e.sleep = [this](long ms) { sleeps.push_back(ms); };
+        e.sleep = [this](long ms) {
+            sleeps.push_back(ms);
+            if (duringSleep) duringSleep();
+        };
         e.showError = [this](const char* message) { errors.push_back(message); };
         e.exit = [this](int status) { exits.push_back(status); };
         return e;
@@ -91,6 +94,7 @@ struct Host {
     std::vector<std::pair<int, bool>> soundStarts;
     int soundStops = 0;
     std::vector<long> sleeps;
+    std::function<void()> duringSleep;
     std::vector<std::string> errors;
     std::vector<int> exits;
 };
@@ -283,8 +287,36 @@ TEST_F(LoaderFrame, WithoutSoundTheGameGoesOn) {
     host.soundAnswers = {false, false, false};
     frame->start();
     ASSERT_TRUE(eventually([&] { return canvas->visible(); }));
-    EXPECT_EQ(host.soundStarts.size(), 3u);
     EXPECT_TRUE(canvas->isStarted());
+    frame->destroy();
+    EXPECT_EQ(host.soundStarts.size(), 3u);
+    EXPECT_EQ(host.soundStops, 1) << "sound stops after its retry has ended";
+}
+
+TEST_F(LoaderFrame, TheSoundRetryWaitsBesideTheLoaderNotBeforeIt) {
+    init();
+    host.soundAnswers = {false, true};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool retrying = false, released = false, waitedOut = false;
+    // Released only once the game has started: a retry that holds up the start waits in vain.
+    host.duringSleep = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        retrying = true;
+        changed.notify_all();
+        waitedOut = !changed.wait_for(lock, std::chrono::seconds(3), [&] { return released; });
+    };
+    frame->start();
+    ASSERT_TRUE(eventually([&] { return canvas->visible(); })) << "the game starts while sound waits";
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return retrying; }));
+        released = true;
+    }
+    changed.notify_all();
+    frame->destroy();
+    EXPECT_FALSE(waitedOut);
+    EXPECT_EQ(host.soundStarts.size(), 2u);
 }
 
 void PrintTo(Load load, std::ostream* out) { *out << static_cast<int>(load); }

@@ -181,8 +181,9 @@ bool GameUnderXvfb::launch() {
     for (char** e = environ; *e; ++e)
         if (!replaced(*e)) env.emplace_back(*e);
     env.insert(env.end(), {"DISPLAY=" + displayName_, "XDG_CONFIG_HOME=" + settings_, "SDL_VIDEODRIVER=x11",
-                           "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null", "SDL_RENDER_DRIVER=software",
-                           "SDL_FRAMEBUFFER_ACCELERATION=0"});
+                           "SDL_AUDIODRIVER=dummy",
+                           // A driver list that names no driver opens no device.
+                           soundDevice_ ? "ALSOFT_DRIVERS=null" : "ALSOFT_DRIVERS=none"});
     std::vector<std::string> argv{program_.empty() ? std::string(kProgram) : program_};
     argv.insert(argv.end(), arguments_.begin(), arguments_.end());
     game_ = spawn(argv, env, true, logFile_);

@@ -3,9 +3,8 @@
 // and benchmarks. The server is Xvfb on the first free display, which it reports through a pipe
 // (-displayfd), with a small window manager (evilwm), which full screen needs; both are started by
 // the constructor and stopped by the destructor, and die with the test even when the test crashes. The game
-// runs with a private settings folder, no sound device and SDL's software renderer presenting without OpenGL,
-// so that the server holds exactly what the game drew and no GL driver's libraries count in the game's
-// memory; the test reads the window's pixels back, moves the pointer, clicks and types through the XTEST
+// runs as a player starts it, with a private settings folder and OpenAL's null output as its sound device;
+// the test reads the window's pixels back, moves the pointer, clicks and types through the XTEST
 // extension as a player would, and waits for the program to end or ends it. The settings folder lives as long
 // as the object, so a second launch finds what the first one stored.
 //
@@ -48,6 +47,9 @@ public:
     // Another program to start in place of the game, with its arguments: a build of the game for
     // measurements.
     void setProgram(std::string program, std::vector<std::string> arguments = {});
+    // From the next launch on: OpenAL's null output as the sound device (the default), or no sound
+    // device at all.
+    void setSoundDevice(bool on) { soundDevice_ = on; }
     // The game's standard output and error go to the end of this file from the next launch on (else
     // stdout is dropped and stderr is the test's).
     void setLogFile(std::string path) { logFile_ = std::move(path); }
@@ -105,6 +107,7 @@ private:
     std::string program_;
     std::vector<std::string> arguments_;
     std::string logFile_;
+    bool soundDevice_ = true;
     std::string displayName_;
     pid_t server_ = -1;
     pid_t windowManager_ = -1;

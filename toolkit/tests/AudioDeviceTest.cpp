@@ -46,6 +46,56 @@ TEST(AudioDeviceTest, StreamingThreadFeedsAStreamToItsEnd) {
     EXPECT_FALSE(SoundSystem::isStarted());
 }
 
+namespace {
+
+bool within(std::chrono::seconds limit, bool (*holds)()) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool resting() {
+    return !SoundSystem::isMixing();
+}
+
+}  // namespace
+
+// A silent device that went on mixing would cost the processor time for nothing.
+TEST(AudioDeviceTest, TheDeviceRestsWhileNothingIsAudible) {
+    ASSERT_TRUE(AudioClip::initialize(nullptr, -1, 0));
+    EXPECT_TRUE(within(std::chrono::seconds(10), resting)) << "nothing played yet";
+    const std::vector<uint8_t> wav = testsound::wav16(testsound::tone(441, 22050, 0.2, 0.5, 0.5), 22050);
+    const std::vector<uint8_t> ogg = testsound::oggVorbis(testsound::tone(440, 44100, 0.2, 0.5, 0.5), 44100);
+    Ref<AudioClip> sample = Ref<AudioClip>::adopt(new AudioClip);
+    Ref<AudioClip> stream = Ref<AudioClip>::adopt(new AudioClip);
+    ASSERT_TRUE(sample->load(wav.data(), static_cast<int>(wav.size()), AudioClip::CLIP_SAMPLE));
+    ASSERT_TRUE(stream->load(ogg.data(), static_cast<int>(ogg.size()), AudioClip::CLIP_STREAM));
+    for (AudioClip* clip : {sample.get(), stream.get()}) {
+        clip->play();
+        platform::RunMainTasks();
+        EXPECT_TRUE(SoundSystem::isMixing()) << "a sound wakes the device";
+        EXPECT_TRUE(within(std::chrono::seconds(10), resting)) << "and once it has ended the device rests";
+        EXPECT_FALSE(clip->getStatus());
+    }
+    // A paused stream is silent; resumed, it plays to its end.
+    stream->loop();
+    platform::RunMainTasks();
+    stream->pause();
+    platform::RunMainTasks();
+    EXPECT_TRUE(within(std::chrono::seconds(10), resting));
+    stream->loop();
+    platform::RunMainTasks();
+    EXPECT_TRUE(SoundSystem::isMixing());
+    stream->stop();
+    platform::RunMainTasks();
+    sample.reset();
+    stream.reset();
+    AudioClip::deinitialize();
+}
+
 TEST(AudioDeviceTest, AlternativeOutputOpensTheFirstDeviceThatWorks) {
     ASSERT_TRUE(AudioClip::initialize(nullptr, 50, 1));
     AudioClip::deinitialize();

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -34,13 +35,13 @@ namespace {
 class XServer {
 public:
     // The display name, or "" when the server did not come up within the time.
-    std::string start() {
+    std::string start(const char* screen) {
         int fds[2];
         if (pipe(fds) != 0) return "";
         fcntl(fds[0], F_SETFD, FD_CLOEXEC);
         const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                              "1280x800x24", "-nolisten",  "tcp",      nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                              screen, "-nolisten",  "tcp",      nullptr};
         // Forked before any thread of the test starts; the server dies with the test, even a crashed one.
         const pid_t parent = getpid();
         pid_ = fork();
@@ -120,12 +121,10 @@ void pump() {
 class WindowOnXvfb : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string display = server.start();
+        const std::string display = server.start(screen());
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        // Presenting through the window surface: what is shown is exactly what the server holds.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         frame = new TestFrame;
         ASSERT_TRUE(frame->create(nullptr, util::RectangleNM(0, 0, 800, 600)));
         frame->setBackground(window::Color(0, 0, 255));
@@ -143,6 +142,8 @@ protected:
         ASSERT_NE(x, nullptr);
         XSetErrorHandler(ignoreXError);
     }
+
+    virtual const char* screen() const { return "1280x800x24"; }
 
     void TearDown() override {
         if (x) XCloseDisplay(x);
@@ -170,6 +171,28 @@ protected:
         return colour;
     }
 
+    // Whether the whole window on the server equals the back image's colours.
+    bool showsTheBackImage() {
+        window::WindowImage* image = frame->display()->backImage();
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            XSync(x, False);
+            XImage* shown = XGetImage(x, xWindow, 0, 0, 800, 600, AllPlanes, ZPixmap);
+            bool same = shown != nullptr;
+            if (shown) {
+                lang::Lock lock(*image);
+                const uint32_t* pixels = image->getImageBuffer();
+                for (int py = 0; py < 600 && same; ++py)
+                    for (int px = 0; px < 800 && same; ++px)
+                        same = (XGetPixel(shown, px, py) & 0xFFFFFF) == (pixels[py * 800 + px] & 0xFFFFFF);
+                XDestroyImage(shown);
+            }
+            if (same) return true;
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
     XServer server;
     TestFrame* frame = nullptr;
     window::Component* control = nullptr;
@@ -182,6 +205,21 @@ TEST_F(WindowOnXvfb, ShowsThePaintedImage) {
     EXPECT_EQ(shown(150, 150, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(shown(299, 249, 0xFF0000), 0xFF0000u);
     EXPECT_EQ(shown(300, 250, 0x0000FF), 0x0000FFu);
+}
+
+// Mesa's GL, software on a machine without a GPU, costs more than all the game's own drawing.
+bool glIsLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libGL") != std::string::npos || line.find("libLLVM") != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(WindowOnXvfb, ShowsTheImageOneToOneWithoutGL) {
+    ASSERT_EQ(shown(150, 150, 0xFF0000), 0xFF0000u);
+    EXPECT_FALSE(frame->display()->scaling());
+    EXPECT_TRUE(showsTheBackImage());
+    EXPECT_FALSE(glIsLoaded());
 }
 
 TEST_F(WindowOnXvfb, UploadsOnlyTheRepaintedArea) {
@@ -229,6 +267,29 @@ TEST_F(WindowOnXvfb, FullScreenScalesTheImageBetweenBlackBars) {
     EXPECT_EQ(at(120, 10), 0x0000FFu);
     EXPECT_EQ(at(1160, 790), 0x0000FFu);
     EXPECT_EQ(at(107 + 200 * 4 / 3, 175 * 4 / 3), 0xFF0000u) << "the control's centre, scaled";
+    EXPECT_TRUE(frame->display()->scaling());
+    EXPECT_FALSE(glIsLoaded());
+
+    frame->setFullScreen(0, 0);
+    pump();
+    ASSERT_FALSE(frame->isFullScreen());
+    EXPECT_FALSE(frame->display()->scaling()) << "back in a window, the image goes 1:1 again";
+    EXPECT_TRUE(showsTheBackImage());
+}
+
+// A screen of the image's size shows it 1:1 in full screen too.
+class WindowOnImageSizedXvfb : public WindowOnXvfb {
+protected:
+    const char* screen() const override { return "800x600x24"; }
+};
+
+TEST_F(WindowOnImageSizedXvfb, FullScreenShowsTheImageOneToOne) {
+    frame->setFullScreen(1, 0);
+    pump();
+    ASSERT_TRUE(frame->isFullScreen());
+    EXPECT_EQ(shown(150, 150, 0xFF0000), 0xFF0000u);
+    EXPECT_FALSE(frame->display()->scaling());
+    EXPECT_TRUE(showsTheBackImage());
 }
 
 }  // namespace

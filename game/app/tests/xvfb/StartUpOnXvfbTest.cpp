@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ TEST(StartUpOnXvfb, TheLoadingScreenThenTheStartMenuAndCtrlQEndsTheGame) {
     EXPECT_TRUE(sawLoading) << "the loading screen never showed";
     fs::create_directories(kScreens);
     writePng(kScreens / "game-start-menu.png", x.grab(all));
+    // Shown 1:1, the picture needs no GL, whose software form costs more than the whole game.
+    std::ifstream maps("/proc/" + std::to_string(x.pid()) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        EXPECT_EQ(line.find("libGL"), std::string::npos) << line;
 
     x.typeCtrlQ();
     EXPECT_EQ(x.waitForExit(15000), 0);
