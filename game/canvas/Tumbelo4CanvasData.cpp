@@ -62,7 +62,7 @@ const char* const kMapTemplates[] = {"mapscrollleft", "mapscrollright", "mapscro
 void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     // Everything is looked up before anything changes: data without one of the names, or with a board
     // the rules do not play, stops here.
-    std::vector<std::string> missing = BoundNames::canvasNames().missingFrom(*this, *loader);
+    std::vector<std::string> missing = BoundNames::gameNames().missingFrom(*this, *loader);
     std::string geometry;
     if (!BoardMirror::checkGeometry(numbers, geometry)) missing.push_back(geometry);
     if (!missing.empty()) {
