@@ -76,8 +76,18 @@ const BoundNames& BoundNames::gameNames() {
     return names;
 }
 
-std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas,
-                                                 sprite::DataLoader& loader) const {
+std::set<std::string> BoundNames::unreadablePictures() const {
+    std::set<std::string> unreadable;
+    for (const Entry& e : entries_) {
+        if (e.kind != "image" || e.name.size() < 2 || e.name[0] != '+' || !hasItem(e.name.substr(1)))
+            continue;
+        if (!readablePicture(e.name)) unreadable.insert(e.name.substr(1));
+    }
+    return unreadable;
+}
+
+std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas, sprite::DataLoader& loader,
+                                                 const std::set<std::string>& unreadablePictures) const {
     std::vector<std::string> missing;
     // Several folders may bind the same name: it is told once.
     const auto add = [&missing](const std::string& what) {
@@ -90,7 +100,7 @@ std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas,
         if (item) {
             if (!hasItem(e.name.substr(1))) {
                 add(what);
-            } else if (e.kind == "image" && !readablePicture(e.name)) {
+            } else if (e.kind == "image" && unreadablePictures.count(e.name.substr(1))) {
                 add(what + kUnreadable);
             }
         } else if (e.kind == "image") {

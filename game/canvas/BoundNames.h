@@ -8,6 +8,7 @@
 // must be of that class or derive from it. A line that begins with "pending" names what a screen still
 // being built will bind: it is not looked up.
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +34,15 @@ public:
     // What the loaded data lacks, one text per entry ("sprite fancy", "sound 36 (the data file has 30
     // sounds)"), in list order, each once. A sprite NAME is looked up in the canvas, PARENT/NAME in the
     // dialog PARENT; an image NAME in the loader's image table, a "+" name among the container's items
-    // (a "+" image must also be readable); a string among the container's text items. Then every picture
-    // the load could not make ("image +iblocks (cannot be read)"): a damaged picture counts as missing.
-    std::vector<std::string> missingFrom(sprite::GameCanvas2& canvas, sprite::DataLoader& loader) const;
+    // (a "+" image also must not be among unreadablePictures); a string among the container's text
+    // items. Then every picture the load could not make ("image +iblocks (cannot be read)"): a damaged
+    // picture counts as missing.
+    std::vector<std::string> missingFrom(sprite::GameCanvas2& canvas, sprite::DataLoader& loader,
+                                         const std::set<std::string>& unreadablePictures) const;
+    // The "+" pictures of the list that the container holds but that cannot be shown, by item name,
+    // proved without decoding them. It reads megabytes of backdrops: the canvas has it run beside the
+    // load of the data file.
+    std::set<std::string> unreadablePictures() const;
     // The one message of a failed check.
     static std::string message(const std::vector<std::string>& missing);
 
