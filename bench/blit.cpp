@@ -1,13 +1,20 @@
 // The per-frame pixel work: FancyHelper's draws of an 800 x 600 image beside pixman's OVER composite
-// and memcpy of the same pixels, in one run, so that their times can be compared directly.
+// and memcpy of the same pixels, in one run, so that their times can be compared directly; the alpha
+// draw at opacity 128 in each blitter family this processor runs; and, at the end, how the draw the
+// game uses compares with pixman's OVER.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "toolkit/Blitters.h"
 #include "toolkit/FancyHelper.h"
 
 namespace {
@@ -134,6 +141,36 @@ void BM_Memcpy(benchmark::State& state) {
     countBytes(state);
 }
 
+// One family's loop for the alpha draw at opacity 128 over the whole image.
+void familyDraw(benchmark::State& state, const window::blit::Family* family) {
+    Images& im = images();
+    im.clearDestination();
+    const window::blit::Span span{0, 0, 0, 0, kWidth, kHeight};
+    const window::blit::Source src{im.alpha.data, kWidth, kHeight, kWidth};
+    const window::blit::Weights w(128, 128, 128, 128);
+    const window::blit::SpanLoop loop = family->draw[window::blit::rule(false, true, true)];
+    for (auto _ : state) {
+        loop(span, src, im.destination.data, kWidth, w);
+        benchmark::ClobberMemory();
+    }
+    countBytes(state);
+}
+
+// Reports as the console does and keeps each benchmark's processor time per iteration (the median
+// when runs are repeated), for the comparison at the end.
+class ComparingReporter : public benchmark::ConsoleReporter {
+public:
+    ComparingReporter() : ConsoleReporter(OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
 }  // namespace
 
 BENCHMARK(BM_FancyDrawAlpha128);
@@ -143,3 +180,30 @@ BENCHMARK(BM_FancyDrawOpaque);
 BENCHMARK(BM_PixmanOver);
 BENCHMARK(BM_PixmanOverHalfMask);
 BENCHMARK(BM_Memcpy);
+
+int main(int argc, char** argv) {
+    for (const window::blit::Family* family :
+         {&window::blit::plainFamily(), window::blit::sse2Family(), window::blit::avx2Family()}) {
+        if (family)
+            benchmark::RegisterBenchmark((std::string("BM_FamilyDrawAlpha128/") + family->name).c_str(),
+                                         familyDraw, family);
+    }
+    // Repetitions of different benchmarks take turns, so that a busy machine slows each alike; a flag
+    // given on the command line comes later and wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+    ComparingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto draw = reporter.times.find("BM_FancyDrawAlpha128");
+    const auto over = reporter.times.find("BM_PixmanOver");
+    if (draw != reporter.times.end() && over != reporter.times.end() && draw->second > 0) {
+        std::printf("alpha draw at opacity 128 (%s blitters) against pixman's OVER: %.2fx as fast\n",
+                    window::blit::fastestFamily().name, over->second / draw->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

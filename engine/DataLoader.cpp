@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -150,6 +151,7 @@ bool DataLoader::walk(const lang::String& fileName, Pass pass, int& count) {
         recordsMade_ = 0;
         tooFarReported_ = false;
         tooManyReported_ = false;
+        if (pass == Pass::Load) unreadableImages_.clear();
     } else if (sourcePath(fileName, key) && !mayOpen(fileName, key)) {
         return false;
     }
@@ -408,6 +410,12 @@ window::Image* DataLoader::loadImage(const lang::String& name) {
 
 void DataLoader::loadImage(const lang::String& name, const lang::String& file) {
     lang::Ref<window::Image> image = lang::Ref<window::Image>::adopt(loadImage(file));
+    if (!image->valid()) {
+        std::vector<std::string>& unreadable = root().unreadableImages_;
+        const std::string source(file.c_str());
+        if (std::find(unreadable.begin(), unreadable.end(), source) == unreadable.end())
+            unreadable.push_back(source);
+    }
     imageTable_->put(name, image.get());
 }
 

@@ -28,6 +28,7 @@
 // and the path) and a record whose class is not registered are errors; a missing image or sound is
 // loaded as the empty image or the silent clip it makes, and reported as missing.
 
+#include <string>
 #include <vector>
 
 #include "corelib/io/InputStream.h"
@@ -114,6 +115,9 @@ public:
     // String i, or null.
     lang::String* getString(int i) const { return strings_.at(i); }
     int getStringCount() const { return strings_.length; }
+    // The files of the images of the last load, sub-files included, that cannot be shown (missing,
+    // refused or damaged), as the data names them ("+iblocks"), each once, in load order.
+    const std::vector<std::string>& getUnreadableImages() const { return unreadableImages_; }
     // Hand the sound (window::AudioClip) or string table over with its references: into's old
     // elements are released, and the loader's table is left empty.
     void takeSounds(lang::ObjectArray& into);
@@ -181,6 +185,8 @@ private:
     int recordsMade_ = 0;
     bool tooFarReported_ = false;
     bool tooManyReported_ = false;
+    // Kept by the root for the whole load.
+    std::vector<std::string> unreadableImages_;
     // The record lists, refilled for every record.
     window::ImageArray images_;
     lang::IntArray ints_;

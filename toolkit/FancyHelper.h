@@ -7,7 +7,8 @@
 // by 8 rather than divide by 255, so white at alpha 128 over black gives 127 and a fill never quite
 // reaches its colour; over a transparent destination pixel a translucent source pixel (any source pixel
 // for drawAdd) is copied unchanged; into a destination with alpha the balance applies to the blended
-// value, not to the source; the shadow takes (alpha * opacity) >> 8, about half strength.
+// value, not to the source; the shadow takes (alpha * opacity) >> 8, about half strength. The image
+// draws run in the fastest blitter family the processor runs (toolkit/Blitters.h).
 
 #include <cstdint>
 

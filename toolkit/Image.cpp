@@ -256,6 +256,11 @@ bool Image::readSize() {
     const uint32_t width = bigEndian(16), height = bigEndian(20);
     if (width < 1 || height < 1 || width > uint32_t(kMaxImageSide) || height > uint32_t(kMaxImageSide))
         return false;
+    // A damaged picture fails now, where it can be told, not as an invisible picture when first drawn.
+    if (!PNGIntact(encoded.data(), encoded.size())) {
+        loadFailed_ = true;
+        return false;
+    }
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
     decodePending_ = true;

@@ -32,8 +32,9 @@ public:
     Image();
     // Decodes the source name; a failure only sets the load-failed flag.
     explicit Image(const lang::String& name);
-    // With Decode::WhenUsed a PNG source gives only its size now and decodes when its pixels are first
-    // asked for; it counts as valid until that decode fails. Other pictures decode at once.
+    // With Decode::WhenUsed a PNG source gives only its size now, with its chunks proved intact, and
+    // decodes when its pixels are first asked for; it counts as valid until that decode fails. A damaged
+    // PNG fails at once. Other pictures decode at once.
     enum class Decode { Now, WhenUsed };
     Image(const lang::String& name, Decode when);
     // Decodes encoded bytes (GIF, PNG or JPEG); such an image has no source name, so it stays empty

@@ -11,6 +11,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 namespace {
 
@@ -264,6 +265,30 @@ bool decodeJpeg(JpegDecode& d) {
 
 bool CheckPNG(const unsigned char* bytes) {
     return png_sig_cmp(bytes, 0, 4) == 0;
+}
+
+bool PNGIntact(const unsigned char* bytes, size_t length) {
+    constexpr size_t kSignature = 8;
+    constexpr png_uint_32 kLongestChunk = 0x7FFFFFFF;
+    if (!bytes || length < kSignature || png_sig_cmp(bytes, 0, kSignature) != 0) return false;
+    const auto bigEndian = [bytes](size_t at) {
+        return png_uint_32{bytes[at]} << 24 | png_uint_32{bytes[at + 1]} << 16 |
+               png_uint_32{bytes[at + 2]} << 8 | png_uint_32{bytes[at + 3]};
+    };
+    bool first = true;
+    bool imageData = false;
+    for (size_t at = kSignature; length - at >= 12;) {
+        const png_uint_32 size = bigEndian(at);
+        if (size > kLongestChunk || size > length - at - 12) return false;
+        const unsigned char* type = bytes + at + 4;
+        if (crc32(crc32(0, nullptr, 0), type, size + 4) != bigEndian(at + 8 + size)) return false;
+        if (first != (std::memcmp(type, "IHDR", 4) == 0)) return false;
+        first = false;
+        if (std::memcmp(type, "IDAT", 4) == 0) imageData = true;
+        at += 12 + size;
+        if (std::memcmp(type, "IEND", 4) == 0) return imageData && at == length;
+    }
+    return false;
 }
 
 bool ReadPNG(const char* pathOrData, int length, unsigned char*& pixels, int& width, int& height,

@@ -147,7 +147,8 @@ TEST_F(DataLoaderTest, LoadsEverySectionAndCountsWhatItLoads) {
     EXPECT_STREQ(loader->getString(0)->c_str(), "Hello; world");
     EXPECT_STREQ(loader->getString(1)->c_str(), "second");
     const lang::IntArray& numbers = loader->getNumbers();
-    EXPECT_THAT(std::vector<int>(numbers.data, numbers.data + numbers.length), ElementsAre(1, 2, -2, 16, static_cast<int>(0xFF8000C0u), -1));
+    EXPECT_THAT(std::vector<int>(numbers.data, numbers.data + numbers.length),
+                ElementsAre(1, 2, -2, 16, static_cast<int>(0xFF8000C0u), -1));
 
     EXPECT_THAT(namesOf(*loader->getObjects()), ElementsAre("hero", "plain", "again", "", "dlg"));
     EXPECT_EQ(loader->getNameTable()->size(), 4);
@@ -269,6 +270,23 @@ TEST_F(LoaderTest, AFileEndingInsideARecordLoadsWhatCameBefore) {
     Ref<sprite::DataLoader> counted = makeLoader(&canvas);
     EXPECT_EQ(counted->getItemsToLoad("+cut3"), 0);
     EXPECT_TRUE(counted->doLoad("+cut3"));
+}
+
+// The pictures a load could not make, the sub-files' included, each once; a second load starts afresh.
+TEST_F(LoaderTest, ThePicturesThatCannotBeShownAreListedAfterTheLoad) {
+    std::vector<uint8_t> damaged = solidPng(3, 3, 0xFF00FF00u);
+    damaged[damaged.size() - 20] ^= 0x40;
+    useContainer({{"datafile", crText("<images> good +good bad +bad\n"
+                                      "<sprites> a Sprite good bad 1 b Sprite gone 2 d DialogSprite:+sub 3")},
+                  {"sub", crText("<sprites> c Sprite gone bad 4")},
+                  {"clean", crText("<sprites> a Sprite good 1")},
+                  {"good", solidPng(3, 3, 0xFF00FF00u)},
+                  {"bad", damaged}});
+    Ref<sprite::DataLoader> loader = makeLoader();
+    ASSERT_TRUE(loader->doLoad("+datafile"));
+    EXPECT_THAT(loader->getUnreadableImages(), ElementsAre("+bad", "+gone"));
+    ASSERT_TRUE(loader->doLoad("+clean"));
+    EXPECT_THAT(loader->getUnreadableImages(), IsEmpty());
 }
 
 TEST_F(LoaderTest, MissingDataFilesAreErrorsEachTimeTheyAreAsked) {

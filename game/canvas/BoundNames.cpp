@@ -1,14 +1,16 @@
 #include "game/canvas/BoundNames.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "corelib/lang/ResourceFile.h"
 #include "engine/DataLoader.h"
 #include "engine/DialogSprite.h"
 #include "engine/GameCanvas2.h"
+#include "toolkit/Image.h"
 
-// The text of game/canvas/bound-names.txt, made by the build.
-extern const char* const kCanvasBoundNames;
+// The text of the game's bound-names.txt files, made by the build.
+extern const char* const kGameBoundNames;
 
 namespace {
 
@@ -23,6 +25,15 @@ bool hasItem(const std::string& name) {
     lang::ResourceFile* container = getResourceFile();
     return container && container->hasResource(lang::String(name.c_str()));
 }
+
+// Whether the picture of a "+" name can be shown, proved without decoding it.
+bool readablePicture(const std::string& name) {
+    lang::Ref<window::Image> picture = lang::Ref<window::Image>::adopt(
+        new window::Image(lang::String(name.c_str()), window::Image::Decode::WhenUsed));
+    return picture->valid();
+}
+
+const char* const kUnreadable = " (cannot be read)";
 
 // The sprite of a path "A/B/C": A in the canvas, each further part among its parent container's children.
 sprite::SpriteBase* spriteAt(sprite::GameCanvas2& canvas, const std::string& path, std::string& missingPart) {
@@ -63,38 +74,56 @@ BoundNames::BoundNames(std::string_view text) {
     }
 }
 
-const BoundNames& BoundNames::canvasNames() {
-    static const BoundNames names(kCanvasBoundNames);
+const BoundNames& BoundNames::gameNames() {
+    static const BoundNames names(kGameBoundNames);
     return names;
 }
 
-std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas,
-                                                 sprite::DataLoader& loader) const {
+std::set<std::string> BoundNames::unreadablePictures() const {
+    std::set<std::string> unreadable;
+    for (const Entry& e : entries_) {
+        if (e.kind != "image" || e.name.size() < 2 || e.name[0] != '+' || !hasItem(e.name.substr(1)))
+            continue;
+        if (!readablePicture(e.name)) unreadable.insert(e.name.substr(1));
+    }
+    return unreadable;
+}
+
+std::vector<std::string> BoundNames::missingFrom(sprite::GameCanvas2& canvas, sprite::DataLoader& loader,
+                                                 const std::set<std::string>& unreadablePictures) const {
     std::vector<std::string> missing;
+    // Several folders may bind the same name: it is told once.
+    const auto add = [&missing](const std::string& what) {
+        if (std::find(missing.begin(), missing.end(), what) == missing.end()) missing.push_back(what);
+    };
     for (const Entry& e : entries_) {
         const std::string what = e.kind + " " + e.name;
         const bool item = e.name.size() > 1 && e.name[0] == '+';
         if (e.kind == "datafile") continue;
         if (item) {
-            if (!hasItem(e.name.substr(1))) missing.push_back(what);
+            if (!hasItem(e.name.substr(1))) {
+                add(what);
+            } else if (e.kind == "image" && unreadablePictures.count(e.name.substr(1))) {
+                add(what + kUnreadable);
+            }
         } else if (e.kind == "image") {
-            if (!loader.getImage(e.name.c_str())) missing.push_back(what);
+            if (!loader.getImage(e.name.c_str())) add(what);
         } else if (e.kind == "sound" && isNumber(e.name)) {
             if (std::stoi(e.name) >= canvas.sounds.length)
-                missing.push_back(what + " (the data file has " + std::to_string(canvas.sounds.length) +
-                                  " sounds)");
+                add(what + " (the data file has " + std::to_string(canvas.sounds.length) + " sounds)");
         } else if (e.kind == "string") {
-            if (!hasItem(e.name)) missing.push_back(what);
+            if (!hasItem(e.name)) add(what);
         } else if (e.kind == "sprite") {
             std::string part;
             sprite::SpriteBase* s = spriteAt(canvas, e.name, part);
             if (!s) {
-                missing.push_back(part == e.name ? what : what + " (no " + part + ")");
+                add(part == e.name ? what : what + " (no " + part + ")");
             } else if (!e.className.empty() && !s->typeof(e.className.c_str())) {
-                missing.push_back(what + " (a " + s->classname() + ", not a " + e.className + ")");
+                add(what + " (a " + s->classname() + ", not a " + e.className + ")");
             }
         }
     }
+    for (const std::string& file : loader.getUnreadableImages()) add("image " + file + kUnreadable);
     return missing;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/AnimateSprite.h"
 #include "engine/EngineClasses.h"
 #include "game/canvas/BlockSprite.h"
+#include "game/canvas/BoundNames.h"
 #include "game/canvas/CanvasClasses.h"
 #include "game/canvas/UserData.h"
 #include "game/frontend/FrontEndClasses.h"
@@ -47,6 +48,9 @@ bool Tumbelo4Canvas::initGame() {
     linkCanvasClasses();
     linkQuestClasses();
     linkFrontEndClasses();
+    // The bound pictures are proved while the data file loads; setData waits for the proof.
+    pictureProof_ =
+        std::async(std::launch::async, [] { return BoundNames::gameNames().unreadablePictures(); });
     return true;
 }
 

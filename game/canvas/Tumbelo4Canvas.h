@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <future>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -924,6 +926,8 @@ private:
     std::string startupProblem_;
     // Whether the backdrop was up before a reset notice showed over it.
     bool backdropBeforeNotice_ = false;
+    // The start-up check's proof of the bound pictures, run beside the load of the data file.
+    std::future<std::set<std::string>> pictureProof_;
     // The timers of the fireworks and of the rewards' trophy list.
     lang::Ref<sprite::AnimateSprite> fireworksTimer_;
     lang::Ref<sprite::AnimateSprite> rewardTimer_;

@@ -1,5 +1,6 @@
 // The binding of the loaded data to the canvas: setData and its steps, in the order the game relies on.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ const char* const kMapTemplates[] = {"mapscrollleft", "mapscrollright", "mapscro
 void Tumbelo4Canvas::setData(sprite::DataLoader* loader) {
     // Everything is looked up before anything changes: data without one of the names, or with a board
     // the rules do not play, stops here.
-    std::vector<std::string> missing = BoundNames::canvasNames().missingFrom(*this, *loader);
+    const std::set<std::string> unreadable =
+        pictureProof_.valid() ? pictureProof_.get() : BoundNames::gameNames().unreadablePictures();
+    std::vector<std::string> missing = BoundNames::gameNames().missingFrom(*this, *loader, unreadable);
     std::string geometry;
     if (!BoardMirror::checkGeometry(numbers, geometry)) missing.push_back(geometry);
     if (!missing.empty()) {

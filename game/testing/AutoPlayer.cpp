@@ -65,3 +65,12 @@ AutoPlayer::Move AutoPlayer::move(Style style) {
     }
     return firstRow_ > 0 && pushLine() ? kPush : kNone;
 }
+
+bool AutoPlayer::playUntil(const std::function<bool()>& done, const std::function<Style()>& style,
+                           int moves) {
+    for (long made = 0; made < long{moves} * GameSession::timeScale; ++made) {
+        if (done()) return true;
+        move(style());
+    }
+    return done();
+}

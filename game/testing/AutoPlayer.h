@@ -3,9 +3,11 @@
 // it (BoardReader), and presses the group BoardPlayer chooses, or the push cover to bring the next
 // line in at once, as a player in a hurry does. It sees only the screen.
 //
-//     AutoPlayer auto(player);
-//     while (player.shows("gameover") == false) auto.move(AutoPlayer::kGroupsFirst);
+//     AutoPlayer automatic(player);
+//     automatic.playUntil([&] { return player.shows("gameover"); },
+//                         [] { return AutoPlayer::kGroupsFirst; }, 400);
 
+#include <functional>
 #include <string>
 
 #include "game/testing/BoardReader.h"
@@ -32,6 +34,10 @@ public:
     BoardReader::Board settledBoard(long ms = 3000);
     // One move in that style; kNone when no board stood still or nothing could be pressed.
     Move move(Style style);
+    // Moves in the style style() gives until done() holds (true; asked before each move and once after
+    // the last) or the budget of moves is spent (false). The budget grows by the session's timeScale as
+    // its waits do: a slower game takes more moves that find its board still moving.
+    bool playUntil(const std::function<bool()>& done, const std::function<Style()>& style, int moves);
     // The tallest column's blocks, from firstRow up.
     int height(const BoardReader::Board& board) const;
 

@@ -374,13 +374,13 @@ TEST_F(ImageTest, ADecodeWhenUsedReadsOnlyAPngsSizeUntilItsPixelsAreAskedFor) {
     EXPECT_TRUE(gif->valid());
     EXPECT_EQ(gif->getWidth(), 4);
 
-    // A PNG whose body is damaged counts as valid until its decode fails.
+    // A PNG whose header is sound but whose body is damaged fails from the start, not when first drawn.
     std::vector<uint8_t> damaged = testimage::writePng(solid(5, 2, kRed), 5, 2);
-    for (size_t i = 40; i < damaged.size() - 12; ++i) damaged[i] ^= 0x5A;
+    damaged[damaged.size() - 20] ^= 0x5A;
     const std::string broken = writeFile("broken.png", damaged);
     Ref<Image> bad = Ref<Image>::adopt(new Image(lang::String(broken.c_str()), Image::Decode::WhenUsed));
-    EXPECT_TRUE(bad->valid());
-    EXPECT_EQ(bad->getImageBuffer(), nullptr);
+    EXPECT_EQ(bad->getWidth(), 0);
     EXPECT_FALSE(bad->valid());
     EXPECT_TRUE(bad->loadFailed());
+    EXPECT_EQ(bad->getImageBuffer(), nullptr);
 }

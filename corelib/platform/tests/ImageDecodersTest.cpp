@@ -345,6 +345,36 @@ TEST_F(PngDecoding, DamagedMissingAndOversizedImagesFail) {
     EXPECT_FALSE(decodePng(makePng({PNG_COLOR_TYPE_GRAY, 1, 1, kMaxImageSide + 1})).ok);
 }
 
+// Every damage the decoder refuses, told from the chunks alone; a sound picture of each kind passes.
+TEST_F(PngDecoding, AnIntactPngIsToldFromItsChunksWithoutDecoding) {
+    for (const PngSpec& spec :
+         {PngSpec{PNG_COLOR_TYPE_RGB_ALPHA, 8, 40, 30}, PngSpec{PNG_COLOR_TYPE_PALETTE, 4},
+          PngSpec{PNG_COLOR_TYPE_GRAY, 16, 9, 9, true}}) {
+        const Bytes good = makePng(spec);
+        EXPECT_TRUE(PNGIntact(good.data(), good.size())) << spec.colorType;
+    }
+    const Bytes good = makePng({PNG_COLOR_TYPE_RGB, 8, 40, 30});
+    for (size_t cut : {size_t{0}, size_t{8}, size_t{30}, good.size() / 2, good.size() - 1}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(PNGIntact(good.data(), cut));
+    }
+    // A flipped bit in the image data, in the header, or in the end chunk's checksum.
+    for (size_t at : {good.size() / 2, size_t{17}, good.size() - 2}) {
+        SCOPED_TRACE(at);
+        Bytes damaged = good;
+        damaged[at] ^= 0x10;
+        EXPECT_FALSE(PNGIntact(damaged.data(), damaged.size()));
+    }
+    // A chunk length that runs past the end, and bytes after the end chunk.
+    Bytes overlong = good;
+    overlong[8] = 0x7F;
+    EXPECT_FALSE(PNGIntact(overlong.data(), overlong.size()));
+    Bytes trailing = good;
+    trailing.push_back(0);
+    EXPECT_FALSE(PNGIntact(trailing.data(), trailing.size()));
+    EXPECT_FALSE(PNGIntact(nullptr, 100));
+}
+
 TEST(PngSignature, FirstFourBytes) {
     const unsigned char png[] = {0x89, 0x50, 0x4E, 0x47};
     const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38};

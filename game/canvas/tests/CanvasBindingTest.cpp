@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "corelib/lang/ResourceFile.h"
+#include "corelib/util/Hashtable.h"
 #include "engine/ButtonSprite.h"
 #include "engine/DialogSprite.h"
 #include "engine/NewFontSprite.h"
@@ -332,9 +336,44 @@ protected:
             << error;
         return path.string();
     }
+    // A copy of the built container without the items named in left, and with one byte flipped in the
+    // middle of each item named in damaged.
+    std::string damagedCopy(const std::set<std::string>& left, const std::set<std::string>& damaged) {
+        lang::Ref<lang::ResourceFile> built =
+            lang::Ref<lang::ResourceFile>::adopt(lang::ResourceFile::atPath(CanvasHarness::kContainer));
+        std::vector<ContainerEntry> items;
+        lang::Ref<util::Enumeration> names = lang::Ref<util::Enumeration>::adopt(built->itemNames());
+        while (names->hasMoreElements()) {
+            const std::string name = static_cast<lang::String*>(names->nextElement())->c_str();
+            if (left.count(name)) continue;
+            lang::Ref<lang::ResourceItem> item =
+                lang::Ref<lang::ResourceItem>::adopt(built->getResource(lang::String(name.c_str()), false));
+            std::vector<uint8_t> bytes(item->getData(), item->getData() + item->getSize());
+            if (damaged.count(name)) bytes[bytes.size() / 2] ^= 0x20;
+            items.push_back({name, std::move(bytes)});
+        }
+        std::string error;
+        EXPECT_TRUE(WriteContainer(path.string(), items, &error)) << error;
+        return path.string();
+    }
     void TearDown() override { fs::remove(path); }
     fs::path path = fs::temp_directory_path() / ("canvas-check-" + std::to_string(::getpid()) + ".bin");
 };
+
+// The real data with one damaged block picture and without what a new player, the quest and its areas
+// need: the start stops, and the message names each, not only the sprites the canvas looks up.
+TEST_F(StartUpCheck, ADamagedPictureOrAMissingScreenFileOfTheRealDataStopsTheStart) {
+    CanvasHarness game(
+        damagedCopy({"profileinputprompt", "worldmap", "mapdata_3"}, {"iblocks", "iConsoleTop11"}));
+    EXPECT_FALSE(game.load());
+    const std::string& message = game.problem();
+    for (const char* expected : {"image +iblocks (cannot be read)", "image +iConsoleTop11 (cannot be read)",
+                                 "item +profileinputprompt", "item +worldmap", "item +mapdata_3"})
+        EXPECT_NE(message.find(expected), std::string::npos) << expected << " in " << message;
+    EXPECT_EQ(message.find("mapdata_4"), std::string::npos) << message;
+    EXPECT_EQ(message.find("image iblocks"), std::string::npos) << "told once, by its file: " << message;
+    EXPECT_EQ(game.canvas().startMenu, nullptr) << "nothing was bound";
+}
 
 TEST_F(StartUpCheck, DataWithoutBoundNamesStopsWithOneMessageNamingThemAll) {
     CanvasHarness game(
@@ -375,7 +414,7 @@ TEST(BoundNamesList, PendingLinesAreLeftOutAndClassesKept) {
     EXPECT_EQ(names.entries()[1].name, "c/d");
     EXPECT_EQ(names.entries()[1].className, "DialogSprite");
     EXPECT_EQ(names.entries()[2].kind, "sound");
-    EXPECT_FALSE(BoundNames::canvasNames().entries().empty());
+    EXPECT_FALSE(BoundNames::gameNames().entries().empty());
 }
 
 TEST(CanvasObject, TheOneCanvasIsForgottenWhenItGoesAndHandsOutCopiesOfTheProfileName) {

@@ -1,6 +1,6 @@
 // The automatic player at a classic game of the real canvas, frame by frame: what it reads from the
 // rendered screen is the board the rules hold, its presses clear groups, and pushing lines ends the
-// game.
+// game; and how long it plays the real program.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,13 @@
 #include "game/canvas/BlockPopSprite.h"
 #include "game/canvas/BlurContainer.h"
 #include "game/canvas/Tumbelo4Canvas.h"
+#include "game/testing/AutoPlayer.h"
 #include "game/testing/BoardPlayer.h"
 #include "game/testing/BoardReader.h"
 #include "game/testing/CanvasHarness.h"
 #include "game/testing/GameLayout.h"
+#include "game/testing/GameSession.h"
+#include "game/testing/GameUnderXvfb.h"
 #include "game/testing/tests/ScreenCut.h"
 #include "toolkit/Image.h"
 
@@ -83,6 +86,28 @@ TEST(AutoPlayer, ReadsAClassicGameAsTheRulesHoldItClearsGroupsAndPushesToTheEnd)
     EXPECT_EQ(groups, 10);
     for (int i = 0; i < 500 && board.gameState != kGameOver; ++i) game.step();
     EXPECT_EQ(board.gameState, kGameOver);
+}
+
+// With no game on the server every move finds no board at once: the budget is all that ends the play.
+TEST(AutoPlayer, PlaysUntilDoneOrItsBudgetScaledAsTheWaitsAreIsSpent) {
+    GameUnderXvfb x;
+    ASSERT_TRUE(x.serverUp());
+    GameLayout layout;
+    ASSERT_TRUE(layout.load()) << layout.problem();
+    GameSession session(x, layout);
+    AutoPlayer automatic(session);
+    int asked = 0;
+    int moves = 0;
+    const auto style = [&] {
+        ++moves;
+        return AutoPlayer::kPushOnly;
+    };
+    EXPECT_FALSE(automatic.playUntil([&] { return ++asked > 100; }, style, 3));
+    EXPECT_EQ(moves, 3 * GameSession::timeScale);
+    EXPECT_EQ(asked, moves + 1);
+    moves = asked = 0;
+    EXPECT_TRUE(automatic.playUntil([&] { return ++asked > 2; }, style, 3));
+    EXPECT_EQ(moves, 2);
 }
 
 }  // namespace

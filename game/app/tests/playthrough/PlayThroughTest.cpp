@@ -140,15 +140,15 @@ protected:
                                 10000L * GameSession::timeScale))
             << "the classic game's board never showed";
         bool shotInPlay = false;
-        for (int move = 0; move < 400 && !player.shows("gameover"); ++move) {
-            const AutoPlayer::Style style =
-                automatic.groups() < 10 ? AutoPlayer::kGroupsFirst : AutoPlayer::kPushOnly;
-            if (automatic.move(style) == AutoPlayer::kNone) continue;
-            if (!shotInPlay && automatic.groups() == 3) {
-                shotInPlay = true;
-                shoot("classic-game");
-            }
-        }
+        automatic.playUntil(
+            [&] {
+                if (!shotInPlay && automatic.groups() == 3) {
+                    shotInPlay = true;
+                    shoot("classic-game");
+                }
+                return player.shows("gameover");
+            },
+            [&] { return automatic.groups() < 10 ? AutoPlayer::kGroupsFirst : AutoPlayer::kPushOnly; }, 400);
         EXPECT_EQ(automatic.groups(), 10);
         ASSERT_TRUE(player.waitFor("gameover")) << "the game never ended";
         shoot("game-over");
@@ -238,10 +238,12 @@ protected:
     void playTheChallenge() {
         AutoPlayer automatic(player);
         int outcome = -1;
-        for (int move = 0; move < 600 && outcome < 0; ++move) {
-            outcome = player.waitForAny({"buttonrewardscontinue", "challengefailuredlg/panel"}, 0);
-            if (outcome < 0) automatic.move(AutoPlayer::kPushWhileLow);
-        }
+        automatic.playUntil(
+            [&] {
+                outcome = player.waitForAny({"buttonrewardscontinue", "challengefailuredlg/panel"}, 0);
+                return outcome >= 0;
+            },
+            [] { return AutoPlayer::kPushWhileLow; }, 600);
         ASSERT_GE(outcome, 0) << "the challenge never ended";
         shoot(outcome == 0 ? "challenge-won" : "challenge-lost");
         if (outcome == 0) {
