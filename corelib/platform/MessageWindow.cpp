@@ -180,7 +180,7 @@ MessageWindow::Picture MessageWindow::draw(const MessageBoxParams& params) {
 }
 
 int MessageWindow::show(const MessageBoxParams& params) {
-    // Before the game's window, video is started for the box alone.
+    // Before the game's window, video is started for the box.
     const bool ownVideo = !SDL_WasInit(SDL_INIT_VIDEO);
     if (ownVideo && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return -1;
     const Layout layout = layOut(params);
@@ -235,10 +235,8 @@ int MessageWindow::show(const MessageBoxParams& params) {
         }
         SDL_DestroyWindow(window);
     }
-    if (ownVideo) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    } else {
-        for (SDL_Event& e : others) SDL_PushEvent(&e);
-    }
+    // Video started for the box stays up for the game's window or the program's end: quitting it would
+    // unload the X libraries SDL opened for it while Xlib still holds what they allocated.
+    for (SDL_Event& e : others) SDL_PushEvent(&e);
     return answer;
 }
