@@ -43,6 +43,7 @@ void BM_StartMenuFrameAtRestColdCaches(benchmark::State& state) {
         game.step();
     }
 }
-BENCHMARK(BM_StartMenuFrameAtRestColdCaches)->Unit(benchmark::kMicrosecond);
+// A fixed count: the untimed eviction costs far more than the tick and would set the run's length.
+BENCHMARK(BM_StartMenuFrameAtRestColdCaches)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
