@@ -101,6 +101,7 @@ bool AnimateSprite::init(window::ImageArray& images, lang::IntArray& ints) {
         frameStep_ = ints[7];
         loop_ = true;
     }
+    noteChange();
     return true;
 }
 
@@ -243,6 +244,13 @@ bool AnimateSprite::nextFrame(int frame, util::RectangleNM& changed, util::Regio
     return result;
 }
 
+bool AnimateSprite::quiet() {
+    if (paused_ || running_ || frameStep_ != 0 || moveSteps_ > 0 || fadeSteps_ > 0) return false;
+    if (x_ != destinationX_ || y_ != destinationY_) return false;
+    if ((fancy_ ? fancy_->getOpacity() : alphaDestination_) != alphaDestination_) return false;
+    return Sprite::quiet();
+}
+
 void AnimateSprite::sendEndNotice() {
     window::Receiver* receiver;
     lang::Ref<lang::Object> holdReceiver;
@@ -312,11 +320,13 @@ void AnimateSprite::copy(AnimateSprite& target) {
     }
     lang::assignRef(target.notifyObject_, notifyObject_);
     target.alphaDestination_ = alphaDestination_;
+    noteChange();
 }
 
 void AnimateSprite::setColorBalance(int alpha, int red, int green, int blue) {
     alphaDestination_ = alpha;
     Sprite::setColorBalance(alpha, red, green, blue);
+    noteChange();
 }
 
 void AnimateSprite::setDestination(int x, int y, int steps) {
@@ -324,6 +334,7 @@ void AnimateSprite::setDestination(int x, int y, int steps) {
     destinationY_ = y;
     moveSteps_ = steps;
     running_ = true;
+    noteChange();
 }
 
 void AnimateSprite::setAlphaDestination(int alpha, int steps) {
@@ -332,6 +343,7 @@ void AnimateSprite::setAlphaDestination(int alpha, int steps) {
     alphaDestination_ = alpha;
     if (steps != -1) fadeSteps_ = steps;
     if (fadeSteps_ < 1) fadeSteps_ = 1;
+    noteChange();
 }
 
 int AnimateSprite::getNextX() {
@@ -351,6 +363,7 @@ void AnimateSprite::setFrame(int frame) {
     if (frame == frame_) return;
     frame_ = frame;
     addToBounding();
+    noteChange();
 }
 
 void AnimateSprite::setFrameRate(int period, int phase) {
@@ -362,6 +375,7 @@ void AnimateSprite::setFrameStep(int step, bool loop) {
     frameStep_ = step;
     loop_ = loop;
     if (!loop && !pingPong_) running_ = true;
+    noteChange();
 }
 
 void AnimateSprite::setPingPong(bool on) {
@@ -381,6 +395,7 @@ void AnimateSprite::setAnimationDelay(int ticks) {
     } else {
         delay_ = -1;
     }
+    noteChange();
 }
 
 void AnimateSprite::setNotify(window::Receiver* receiver, lang::Object* object) {

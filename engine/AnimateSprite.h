@@ -29,6 +29,8 @@ public:
     // The current frame's cell, clipped to the sprite's place and its clip rectangle.
     void drawSprite(window::Graphics& g) override;
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also no frame run, move, fade, pause or end notice under way.
+    bool quiet() override;
     // These three also make the new position the destination.
     void setPosition(int x, int y) override;
     void forcePosition(int x, int y) override;
@@ -47,7 +49,10 @@ public:
     virtual void setImage(window::Image* image, int columns, int rows);
     // True while an end notice is owed.
     virtual bool Animating() { return running_; }
-    virtual void setPaused(bool on) { paused_ = on; }
+    virtual void setPaused(bool on) {
+        paused_ = on;
+        noteChange();
+    }
     // A straight move reaching (x, y) after steps ticks; 0 steps never moves and notifies next tick.
     virtual void setDestination(int x, int y, int steps);
     // A fade to alpha over steps ticks; -1 keeps the steps left, and fewer than 1 become 1.

@@ -25,6 +25,7 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Brings the copies nine tenths of the way closer each frame.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The picture's rectangle widened by the separation on every side.
     util::RectangleNM& getBounding() override;
 

@@ -40,6 +40,8 @@ public:
     bool init(window::ImageArray& images, lang::IntArray& ints) override;
     // Unloads the children's images while hidden and reloads them once drawn visible again.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also its pictures loaded exactly while it is shown.
+    bool quiet() override { return imagesLoaded_ == visible_ && FancyContainer::quiet(); }
     // Takes the loader's name table as the child name table; a hidden dialog unloads its children's
     // images at once.
     void setData(DataLoader& loader) override;

@@ -67,6 +67,7 @@ bool FancyContainer::insert(SpriteBase* s, Pick position) {
     const int old = indexOf(s);
     if (old >= 0) children_.removeElementAt(old);
     children_.insertElementAt(s, position());
+    noteChange();
     return true;
 }
 
@@ -100,6 +101,7 @@ bool FancyContainer::remove(SpriteBase* s) {
     if (s->visible()) refresh(s->getBounding());
     keepForWalks();
     children_.removeElementAt(i);
+    noteChange();
     return true;
 }
 
@@ -109,6 +111,7 @@ void FancyContainer::removeAll() {
         lang::Lock lock(children_, true);
         keepForWalks();
         children_.removeAllElements();
+        noteChange();
     }
     refresh();
 }
@@ -189,6 +192,7 @@ void FancyContainer::fadeIn() {
     fadingOut_ = false;
     show(true);
     refresh();
+    noteChange();
 }
 
 void FancyContainer::fadeOut() {
@@ -198,6 +202,7 @@ void FancyContainer::fadeOut() {
     fadingIn_ = false;
     show(true);
     refresh();
+    noteChange();
 }
 
 void FancyContainer::setColorBalance(int alpha, int red, int green, int blue) {
@@ -254,14 +259,25 @@ bool FancyContainer::nextFrame(int frame, util::RectangleNM& changed, util::Regi
         }
     }
     const bool own = Sprite::nextFrame(frame, changed, region);
+    // A quiet child's tick changes nothing, so passing over quiet children is the same as stepping
+    // them, without touching each one.
+    if (childrenQuiet()) return own;
 
     lang::Lock lock(children_, true);
+    const uint64_t changesBefore = changeCount();
     const util::RectangleNM area(0, 0, width_, height_);
     util::Region local;
     bool childChanged = false;
+    bool allQuiet = true;
     walkChildren(false, [&](SpriteBase* child) {
         util::RectangleNM childChange(0, 0, 0, 0);
-        if (!child->nextFrame(frame, childChange, local)) return true;
+        bool stepped = false;
+        {
+            const Stepping stepping(child);
+            stepped = child->nextFrame(frame, childChange, local);
+        }
+        allQuiet = allQuiet && child->quiet();
+        if (!stepped) return true;
         childChange.intersect(area);
         if (childChange.isEmpty()) return true;
         if (drawnVisible_) {
@@ -271,6 +287,7 @@ bool FancyContainer::nextFrame(int frame, util::RectangleNM& changed, util::Regi
         childChanged = true;
         return true;
     });
+    childrenQuietAt_ = allQuiet ? changesBefore : kNeverQuiet;
     if (!childChanged) return own;
     local.intersectRect(0, 0, width_, height_);
     region_.addRegion(local);
@@ -279,6 +296,8 @@ bool FancyContainer::nextFrame(int frame, util::RectangleNM& changed, util::Regi
     region.addRegion(local);
     return true;
 }
+
+bool FancyContainer::quiet() { return !fadingIn_ && !fadingOut_ && childrenQuiet() && Sprite::quiet(); }
 
 void FancyContainer::drawChildSprites(window::Graphics* g, util::Region* region) {
     for (int i = 0; i < children_.size(); ++i) {

@@ -9,6 +9,7 @@
 // game code inside a child's step may add or remove children): a removed child is not visited again in
 // that walk, an added one waits for the next.
 
+#include <cstdint>
 #include <vector>
 
 #include "corelib/lang/Lock.h"
@@ -39,6 +40,8 @@ public:
     // Fades, then the container's own marks, then its children's, whose areas reach the canvas moved by
     // the container's position while it is drawn visible.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also no fade under way and every child quiet.
+    bool quiet() override;
     // Passes the call to every child; the container's own opacity is not changed.
     void setColorBalance(int alpha, int red, int green, int blue) override;
 
@@ -150,6 +153,12 @@ private:
     };
     // The innermost walk under way, guarded by the child list's monitor.
     Walk* walks_ = nullptr;
+    // The change count read before the last tick that found every child quiet after its step; while
+    // the count stays there, a tick passes over the children. Read and written by the ticking thread.
+    uint64_t childrenQuietAt_ = kNeverQuiet;
+    static constexpr uint64_t kNeverQuiet = UINT64_MAX;
+    // Whether the children need no tick now.
+    bool childrenQuiet() const { return childrenQuietAt_ == changeCount(); }
 };
 
 }  // namespace sprite

@@ -245,6 +245,7 @@ void GameCanvas::stepSpriteArray() {
         Sprite* s = spriteArray.get(i);
         if (!s) continue;
         util::RectangleNM scratch(0, 0, 0, 0);
+        const Sprite::Stepping stepping(s);
         if (s->nextFrame(frameNumber, scratch, dirtyRegion_)) markStepped(scratch);
     }
 }

@@ -182,6 +182,7 @@ void GameCanvas2::stepDisplayList() {
     const int height = size_.height;
     for (const lang::Ref<SpriteBase>& s : stepped_) {
         scratch_ = util::RectangleNM(0, 0, 0, 0);
+        const Sprite::Stepping stepping(s.get());
         if (!s->nextFrame(frameNumber, scratch_, dirtyRegion_)) continue;
         const util::RectangleNM& r = scratch_;
         // Only what touches the canvas needs a repaint.

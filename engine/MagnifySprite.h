@@ -27,6 +27,7 @@ public:
     bool init(window::ImageArray& images, lang::IntArray& ints) override;
     // One zoom step, then the base's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     void setPosition(int x, int y) override;
     void forcePosition(int x, int y) override;
     int getX() override;

@@ -36,6 +36,7 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Moves the tiles and hides the sprite once none lives.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The live tiles' box around the position, widened by 2 on every side.
     util::RectangleNM& getBounding() override;
     // An empty melt sprite with this one's position.

@@ -110,6 +110,7 @@ void NewFontSprite::setEditing(bool on) {
     const GlyphTable table(metrics_);
     caretWidth_ = table.valid() ? table.glyph(kCaret).advance : 0;
     addToBounding();
+    noteChange();
 }
 
 int64_t NewFontSprite::advancePen(int64_t pen, const Glyph& glyph) const {

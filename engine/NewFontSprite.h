@@ -34,6 +34,8 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Blinks the caret every 20 frames while editing, then the base's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also not editing: the caret blinks.
+    bool quiet() override { return !editing_ && Sprite::quiet(); }
     // The laid-out block, 2 wider (and, centred with negative kerning, twice that kerning wider), and
     // wider by the caret while editing; not clipped.
     util::RectangleNM& getBounding() override;

@@ -63,6 +63,8 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Moves the particles and hides the sprite once none lives.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also hidden: a shown burst moves on every tick.
+    bool quiet() override { return !visible_ && Sprite::quiet(); }
     // The live particles' box around the position, widened by 2 on every side.
     util::RectangleNM& getBounding() override;
     // An empty particle sprite with this one's position and drawing parameters.

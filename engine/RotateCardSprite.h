@@ -29,6 +29,7 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Composes when needed, eases the card's opacity towards the fade target, then the animated step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The base's rectangle test, then the composed picture's alpha under the point; true while nothing
     // is composed.
     bool hittest(int x, int y) override;

@@ -48,6 +48,7 @@ public:
     void drawSprite(window::Graphics& g) override;
     // Moves and fades the sparks, then emits two while emitting.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // A spark sprite with the same speed and the base's fields; no sparks.
     Sprite* copy() override;
 

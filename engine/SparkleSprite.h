@@ -16,6 +16,7 @@ public:
 
     // Twinkle, orbit, then the animated sprite's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // A new SparkleSprite with the same centre and no countdown, then the animated sprite's copy.
     sprite::Sprite* copy() override;
 

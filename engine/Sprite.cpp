@@ -10,6 +10,9 @@ namespace sprite {
 
 QW_DEFINE_CLASS(Sprite)
 
+std::atomic<uint64_t> Sprite::changes_{0};
+thread_local const SpriteBase* Sprite::stepping_ = nullptr;
+
 Sprite::~Sprite() {
     lang::releaseAndClear(clip_);
     lang::releaseAndClear(exclude_);
@@ -77,11 +80,13 @@ void Sprite::setPosition(int x, int y) {
     x_ = x;
     y_ = y;
     addToBounding();
+    noteChange();
 }
 
 void Sprite::forcePosition(int x, int y) {
     x_ = x;
     y_ = y;
+    noteChange();
 }
 
 void Sprite::movePosition(int dx, int dy) {
@@ -90,6 +95,7 @@ void Sprite::movePosition(int dx, int dy) {
     x_ += dx;
     y_ += dy;
     addToBounding();
+    noteChange();
 }
 
 void Sprite::show(bool on) {
@@ -97,6 +103,7 @@ void Sprite::show(bool on) {
     addToBounding();
     visible_ = on;
     addToBounding();
+    noteChange();
 }
 
 bool Sprite::hittest(int x, int y) {
@@ -147,6 +154,7 @@ void Sprite::copy(Sprite& target) {
     lang::assignRef(target.image_, image_);
     storeRectangle(target.clip_, clip_);
     storeRectangle(target.exclude_, exclude_);
+    noteChange();
 }
 
 void Sprite::setClip(util::RectangleNM* r) {
@@ -218,7 +226,10 @@ bool Sprite::hittestImage(int x, int y) {
 }
 
 window::FancyHelper* Sprite::getFancy() {
-    if (!fancy_) fancy_ = new window::FancyHelper;
+    if (!fancy_) {
+        fancy_ = new window::FancyHelper;
+        noteChange();
+    }
     return fancy_;
 }
 
@@ -264,6 +275,7 @@ void Sprite::addToBounding(util::RectangleNM& r) {
         addToRect(dirtyRect_, r);
     }
     dirty_.store(true, std::memory_order_release);
+    noteChange();
 }
 
 }  // namespace sprite

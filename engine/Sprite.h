@@ -33,6 +33,7 @@ public:
     bool init(window::ImageArray& images, lang::IntArray& ints) override;
     void drawSprite(window::Graphics& g) override;
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return !dirty_.load(std::memory_order_acquire) && drawnVisible_ == visible_; }
     void setPosition(int x, int y) override;
     void forcePosition(int x, int y) override;
     void movePosition(int dx, int dy) override;
@@ -89,6 +90,20 @@ public:
     // Widens dst by src: their union, or src alone when dst has no area. A src without area changes
     // nothing.
     static void addToRect(util::RectangleNM& dst, const util::RectangleNM& src);
+    // Advances whenever any sprite changes in a way that can give its tick something to do, so that a
+    // tick can pass over sprites found quiet at the same count.
+    static uint64_t changeCount() { return changes_.load(std::memory_order_acquire); }
+    // Marks the sprite whose step this thread runs, for as long as the object lives.
+    class Stepping {
+    public:
+        explicit Stepping(const SpriteBase* s) : outer_(stepping_) { stepping_ = s; }
+        ~Stepping() { stepping_ = outer_; }
+        Stepping(const Stepping&) = delete;
+        Stepping& operator=(const Stepping&) = delete;
+
+    private:
+        const SpriteBase* outer_;
+    };
 
     window::Image* getImage() const { return image_; }
     bool drawnVisible() const { return drawnVisible_; }
@@ -106,6 +121,11 @@ protected:
     }
     // The same for a position or size: kept within +-kCoordinateLimit.
     static int recordCoordinate(const lang::IntArray& ints, int i, int fallback);
+    // After the change, so that a tick that still reads the old count steps the changed sprite. A
+    // sprite's changes within its own step need no note: whoever steps it asks quiet() afterwards.
+    void noteChange() {
+        if (stepping_ != this) changes_.fetch_add(1, std::memory_order_acq_rel);
+    }
 
     // Draws image at x, y through g, with the sprite's drawing parameters when it has some and g
     // applies them.
@@ -130,6 +150,10 @@ protected:
     std::atomic<bool> dirty_{false};
     // Its monitor is the sprite's dirty lock.
     util::RectangleNM dirtyRect_;
+
+private:
+    static std::atomic<uint64_t> changes_;
+    static thread_local const SpriteBase* stepping_;
 };
 
 // The canvas's array of sprites that it steps and draws before the display list. It holds no

@@ -32,6 +32,10 @@ public:
     // One render tick: hands the area marked since the last tick to region and widens changed by it;
     // true when there was one.
     virtual bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region);
+    // True when a tick now would change nothing, nor would any later one until something changes the
+    // sprite and with it Sprite::changeCount(). A class whose tick does more than its base's answers
+    // false.
+    virtual bool quiet() { return false; }
     virtual void setPosition(int x, int y) = 0;
     // Moves without marking anything.
     virtual void forcePosition(int x, int y) = 0;

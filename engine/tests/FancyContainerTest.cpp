@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,8 @@ TEST(FancyContainer, AFadingContainerDrawsAsOnePicture) {
 TEST(FancyContainer, StepsTolerateChildrenChangedByANotice) {
     // Counts its steps; its end notice removes one sibling and adds another.
     struct Counted : AnimateSprite {
+        // Its count is a change each step makes.
+        bool quiet() override { return false; }
         bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
             ++steps;
             return AnimateSprite::nextFrame(frame, changed, region);
@@ -261,6 +264,8 @@ TEST(FancyContainer, StepsTolerateChildrenChangedByANotice) {
 TEST(FancyContainer, AChildThatLeavesInItsOwnStepFinishesItAndTheWalkGoesOn) {
     // Leaves its container while stepping, the list holding the only reference, then goes on working.
     struct Leaving : AnimateSprite {
+        // Its count is a change each step makes.
+        bool quiet() override { return false; }
         bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
             container->remove(this);
             ++steps;
@@ -272,6 +277,8 @@ TEST(FancyContainer, AChildThatLeavesInItsOwnStepFinishesItAndTheWalkGoesOn) {
         int* stepsSeen = nullptr;
     };
     struct Counted : AnimateSprite {
+        // Its count is a change each step makes.
+        bool quiet() override { return false; }
         bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
             ++steps;
             return AnimateSprite::nextFrame(frame, changed, region);
@@ -355,4 +362,87 @@ TEST(FancyContainer, NestedContainersComposeTheirOffsets) {
     EXPECT_TRUE(step.step());
     EXPECT_EQ(step.changed, RectangleNM(6, 3, 3, 2));
     EXPECT_EQ(step.region.getBounds(), RectangleNM(6, 3, 3, 2));
+}
+
+namespace {
+
+// Counts its steps; its quiet answer is its class's.
+struct CountedAnimation : AnimateSprite {
+    bool nextFrame(int frame, RectangleNM& changed, util::Region& region) override {
+        ++steps;
+        return AnimateSprite::nextFrame(frame, changed, region);
+    }
+    int steps = 0;
+};
+
+// An outer container holding an inner one, which holds two counted two-frame animations, settled so
+// that every tick passes over them.
+struct QuietNest {
+    QuietNest() : outer(settled(10, 10, 40, 40)), inner(settled(5, 5, 30, 30)), stepper(*outer) {
+        for (Ref<CountedAnimation>* s : {&first, &second}) {
+            *s = Ref<CountedAnimation>::adopt(new CountedAnimation);
+            (*s)->setImage(solid(2, 4, 0xFF102030).get(), 1, 2);
+            inner->add(s->get());
+        }
+        outer->add(inner.get());
+        for (int i = 0; i < 3; ++i) stepper.step();
+        settledSteps = first->steps;
+    }
+    Ref<FancyContainer> outer;
+    Ref<FancyContainer> inner;
+    Ref<CountedAnimation> first;
+    Ref<CountedAnimation> second;
+    Stepper stepper;
+    int settledSteps = 0;
+};
+
+}  // namespace
+
+TEST(FancyContainer, QuietChildrenArePassedOverAndWhatGivesOneAStepWakesItOnTheNextTick) {
+    struct Case {
+        const char* what;
+        std::function<void(QuietNest&)> change;
+        std::function<bool(QuietNest&)> stepped;
+    };
+    struct HideFirst : window::Receiver {
+        bool action(window::Event*) override {
+            first->show(false);
+            return true;
+        }
+        AnimateSprite* first = nullptr;
+    };
+    HideFirst hideFirst;
+    const Case cases[] = {
+        {"a move", [](QuietNest& n) { n.first->setDestination(4, 0, 2); },
+         [](QuietNest& n) { return n.first->getX() == 2; }},
+        {"a fade", [](QuietNest& n) { n.first->setAlphaDestination(0, 2); },
+         [](QuietNest& n) { return n.first->getAlpha() == 64; }},
+        {"a frame run", [](QuietNest& n) { n.first->setFrameStep(1, true); },
+         [](QuietNest& n) { return n.first->getFrame() == 1; }},
+        {"a pause, which counts its ticks", [](QuietNest& n) { n.first->setPaused(true); },
+         [](QuietNest& n) { return n.first->steps == n.settledSteps + 1; }},
+        {"a hide", [](QuietNest& n) { n.first->show(false); },
+         [](QuietNest& n) { return !n.first->drawnVisible(); }},
+        {"a hide by the notice of a later sibling",
+         [&hideFirst](QuietNest& n) {
+             hideFirst.first = n.first.get();
+             n.second->setNotify(&hideFirst, nullptr);
+             n.second->setDestination(0, 0, 1);
+             n.stepper.step();
+         },
+         [](QuietNest& n) { return !n.first->drawnVisible(); }},
+        {"a changed frame", [](QuietNest& n) { n.first->setFrame(1); },
+         [](QuietNest& n) { return !n.stepper.changed.isEmpty(); }},
+        {"a new child", [](QuietNest& n) { n.inner->add(Ref<CountedAnimation>::adopt(new CountedAnimation).get()); },
+         [](QuietNest& n) { return n.first->steps == n.settledSteps + 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QuietNest n;
+        n.stepper.step();
+        EXPECT_EQ(n.first->steps, n.settledSteps) << "a quiet child is passed over";
+        c.change(n);
+        n.stepper.step();
+        EXPECT_TRUE(c.stepped(n));
+    }
 }

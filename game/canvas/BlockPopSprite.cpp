@@ -82,6 +82,8 @@ bool BlockPopSprite::nextFrame(int frame, util::RectangleNM& changed, util::Regi
     return any;
 }
 
+bool BlockPopSprite::quiet() { return burst_->quiet() && (!strip_ || strip_->quiet()) && AnimateSprite::quiet(); }
+
 util::RectangleNM& BlockPopSprite::getBounding() {
     util::RectangleNM own = AnimateSprite::getBounding();
     addToRect(own, burst_->getBounding());

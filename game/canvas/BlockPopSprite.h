@@ -25,6 +25,8 @@ public:
     void drawSprite(window::Graphics& g) override;
     // The burst, the strip, then the sprite itself; true when any of them changed.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also its burst and its strip quiet.
+    bool quiet() override;
     // The strip on the cell, the burst on its centre.
     void setPosition(int x, int y) override;
     // Widened by what the burst and the strip cover.

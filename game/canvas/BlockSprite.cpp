@@ -36,6 +36,7 @@ void BlockSprite::setType(int code) {
     if (code != kNoBlock) setFrame(code);
     if (code != type_) addToBounding();
     type_ = code;
+    noteChange();
 }
 
 void BlockSprite::highlight(bool on) {
@@ -104,6 +105,8 @@ bool BlockSprite::nextFrame(int frame, util::RectangleNM& changed, util::Region&
     if (x_ != destinationX_ || y_ != destinationY_) addToBounding();
     return AnimateSprite::nextFrame(frame, changed, region);
 }
+
+bool BlockSprite::quiet() { return (type_ == kNoBlock || !animatesItself(frame_)) && AnimateSprite::quiet(); }
 
 sprite::Sprite* BlockSprite::copy() {
     auto* s = new BlockSprite;

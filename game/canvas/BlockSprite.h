@@ -34,6 +34,8 @@ public:
     // Special blocks step the scramble frames or the spark frame and mark themselves; so do moving
     // blocks.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    // Also a block with nothing that animates by itself.
+    bool quiet() override;
     // A block sprite with this one's animation state, highlight, type and overlay.
     Sprite* copy() override;
     // Also kept as the tint handed to the spark.

@@ -23,6 +23,7 @@ public:
 
     // The ripple steps while the number is shown, then the animated sprite's own step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The number's rectangle, 10 pixels taller on each side.
     util::RectangleNM& getBounding() override;
     // A floating number with level glyphs and the number sprite's state.

@@ -58,6 +58,7 @@ public:
     // Ignored while hidden; a press on OK hides the pop-up and answers "PopUpOk".
     int mouseDown(window::Event* e) override;
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // Binds the children "title", "text", "textsmall" and "PopUpOk" and records the data-file size.
     void setData(sprite::DataLoader& loader) override;
     sprite::Sprite* copy() override;

@@ -93,6 +93,7 @@ public:
 
     // The highlighted row's colour cycle and the scroll repeat, then the dialog's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // Takes no key.
     bool keyDown(window::Event* e) override;
     int mouseDown(window::Event* e) override;

@@ -40,6 +40,7 @@ void InstructSprite::setData(sprite::DataLoader& loader) {
     page->release();
     page_ = page;
     imagesLoaded_ = true;
+    noteChange();
 }
 
 void InstructSprite::enablePageButtons(bool on) {

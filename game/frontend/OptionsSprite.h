@@ -39,6 +39,7 @@ public:
 
     // While visible, the full-screen mark follows the frame; then the dialog's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // Binds the knobs, marks, close button and version text; the knob range is the sub-file's first
     // two numbers.
     void setData(sprite::DataLoader& loader) override;

@@ -52,6 +52,7 @@ public:
     void setData(sprite::DataLoader& loader) override;
     // The repeat of a held scroll button, then the dialog's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // Takes no key.
     bool keyDown(window::Event* e) override;
     // A press outside is swallowed; the buttons choose, scroll, open the prompt or delete, and

@@ -34,6 +34,7 @@ public:
     bool init(window::ImageArray& images, lang::IntArray& ints) override;
     // One walk step, then the animated sprite's step, whose answer it returns.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // A new Flag with this one's animated-sprite state only: no paths, no walk.
     Sprite* copy() override;
 

@@ -142,6 +142,7 @@ public:
     // The screen (MapScreen.cpp).
     void show(bool on) override;
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The end notices of the map's own sprites; always false.
     bool action(window::Event* e) override;
     void PlaceFlag();

@@ -81,6 +81,7 @@ public:
     void show(bool on) override;
     void drawSprite(window::Graphics& g) override;
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The node's rectangle with every visible sub-sprite but the next-area arrows.
     util::RectangleNM& getBounding() override;
     // The sub-sprites' end notices.

@@ -48,6 +48,7 @@ public:
     void show(bool visible) override;
     // The celebration or the pages while visible, then the dialog's step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // The end notices of the celebration and the background fades.
     bool action(window::Event* e) override;
     // Makes the fireworks and keeps the page texts above them.

@@ -30,6 +30,7 @@ public:
     void drawSprite(window::Graphics& g) override;
     // The animated sprite's step; then, while visible, the flakes fall and the whole sprite is marked.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // A rain sprite with this one's animated-sprite state and no flakes.
     Sprite* copy() override;
 

@@ -77,6 +77,7 @@ public:
 
     // While playing, the selected game's frame step, then the children's.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // Opening (from hidden): the description of the casino's game, or the cost notice when the coins
     // do not pay for a round. Closing: every game sprite hidden, the round dropped.
     void show(bool on) override;

@@ -12,6 +12,7 @@ public:
 
     // One spiral step while visible and given a target, then the animated sprite's own step.
     bool nextFrame(int frame, util::RectangleNM& changed, util::Region& region) override;
+    bool quiet() override { return false; }
     // A new MonteSprite with the animated-sprite state: at rest, without a target.
     Sprite* copy() override;
 
