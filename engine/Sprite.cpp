@@ -11,7 +11,6 @@ namespace sprite {
 QW_DEFINE_CLASS(Sprite)
 
 std::atomic<uint64_t> Sprite::changes_{0};
-thread_local const SpriteBase* Sprite::stepping_ = nullptr;
 
 Sprite::~Sprite() {
     lang::releaseAndClear(clip_);

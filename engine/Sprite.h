@@ -153,7 +153,7 @@ protected:
 
 private:
     static std::atomic<uint64_t> changes_;
-    static thread_local const SpriteBase* stepping_;
+    static inline thread_local const SpriteBase* stepping_ = nullptr;
 };
 
 // The canvas's array of sprites that it steps and draws before the display list. It holds no
